@@ -1,0 +1,17 @@
+// The tool settings file "toolfile.tol": four 255-byte texts (VORN Path,
+// compiler utility, compiler include, compiler path), then the list of known
+// compiler utilities, one 255-byte field each, up to the end of the file.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/fixed.h"
+
+struct ToolSettings {
+    std::string Path, Com, P_Com, Tool_P;
+    std::vector<std::string> Utilities;
+};
+
+// Fields the file lacks keep the values they had.
+void DecodeToolFile(const vs::Bytes& b, ToolSettings& t);
+vs::Bytes EncodeToolFile(const ToolSettings& t);

@@ -1,0 +1,119 @@
+#include "core/fileio.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace vs {
+
+namespace {
+
+struct File {
+    FILE* f = nullptr;
+    File(const std::string& path, const char* mode) : f(std::fopen(path.c_str(), mode)) {}
+    ~File() {
+        if (f) std::fclose(f);
+    }
+    int Close() {
+        int rc = std::fclose(f);
+        f = nullptr;
+        return rc;
+    }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+};
+
+int ErrnoOf(const std::error_code& ec) {
+    std::error_condition c = ec.default_error_condition();
+    return c.category() == std::generic_category() ? c.value() : EIO;
+}
+
+int ErrnoOr(int fallback) { return errno != 0 ? errno : fallback; }
+
+}  // namespace
+
+int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes) {
+    out.clear();
+    errno = 0;
+    File f(path, "rb");
+    if (!f.f) return ErrnoOr(ENOENT);
+    uint8_t chunk[65536];
+    while (out.size() < maxBytes) {
+        size_t want = std::min(sizeof chunk, maxBytes - out.size());
+        size_t got = std::fread(chunk, 1, want, f.f);
+        out.insert(out.end(), chunk, chunk + got);
+        if (got < want) {
+            if (std::ferror(f.f)) return ErrnoOr(EIO);
+            break;
+        }
+    }
+    return 0;
+}
+
+long long FileSize(const std::string& path) {
+    std::error_code ec;
+    auto n = fs::file_size(path, ec);
+    return ec ? -1 : static_cast<long long>(n);
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+static int WriteTo(const std::string& path, const Bytes& data) {
+    errno = 0;
+    File f(path, "wb");
+    if (!f.f) return ErrnoOr(EACCES);
+    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), f.f) != data.size())
+        return ErrnoOr(EIO);
+    if (std::fflush(f.f) != 0) return ErrnoOr(EIO);
+    if (f.Close() != 0) return ErrnoOr(EIO);
+    return 0;
+}
+
+int WriteWhole(const std::string& path, const Bytes& data) {
+    std::string tmp = path + ".vs~";
+    if (int err = WriteTo(tmp, data)) {
+        std::remove(tmp.c_str());
+        return err;
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        std::remove(tmp.c_str());
+        return ErrnoOf(ec);
+    }
+    return 0;
+}
+
+int MoveReplace(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec)) return ENOENT;
+    fs::rename(from, to, ec);
+    if (!ec) return 0;
+    // A plain rename is impossible (another file system): copy beside the
+    // target, then rename within the target's directory.
+    Bytes data;
+    if (int err = ReadWhole(from, data)) return err;
+    if (int err = WriteWhole(to, data)) return err;
+    std::remove(from.c_str());
+    return 0;
+}
+
+int RemoveFile(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    return ec ? ErrnoOf(ec) : 0;
+}
+
+bool CanOpenReadWrite(const std::string& path) {
+    File f(path, "r+b");
+    return f.f != nullptr;
+}
+
+}  // namespace vs

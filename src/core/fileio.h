@@ -1,0 +1,28 @@
+// Whole-file reads and writes. Writes never go through a file that did not
+// open, and a file being replaced keeps its old content until the new content
+// is safely on disk. Failures return the C library's errno value so callers
+// can hand it to Reporter::GetErr.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/fixed.h"
+
+namespace vs {
+
+// Reads at most maxBytes of the file (the rest is left unread). 0 or errno.
+int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes = SIZE_MAX);
+// Size of an existing file, or -1.
+long long FileSize(const std::string& path);
+bool FileExists(const std::string& path);
+// Writes the file through a temporary beside it, then moves it into place.
+int WriteWhole(const std::string& path, const Bytes& data);
+// Moves a file onto a target, replacing it; across drives the content is
+// copied first, and the target is only replaced once the copy is complete.
+int MoveReplace(const std::string& from, const std::string& to);
+// 0, or errno. A missing file is not an error.
+int RemoveFile(const std::string& path);
+// A file can be opened for both reading and writing (exists and is writable).
+bool CanOpenReadWrite(const std::string& path);
+
+}  // namespace vs

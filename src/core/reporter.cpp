@@ -1,0 +1,33 @@
+#include "core/reporter.h"
+
+#include <cerrno>
+
+namespace vs {
+
+std::string FileErrText(int err) {
+    switch (err) {
+        case ENOENT: return "No such file or directory";
+        case EMFILE: return "Too many open files";
+        case EACCES: return "Permison denied";
+        case EINVAL: return "Invalid acces code";
+        default: return {};
+    }
+}
+
+void Reporter::GetErr(int err) {
+    std::string text = FileErrText(err);
+    if (!text.empty()) Message(text, "WARNING", kOk | kIconStop);
+}
+
+Answer ScriptedReporter::Message(std::string_view text, std::string_view caption, unsigned kind) {
+    shown.push_back({std::string(text), std::string(caption), kind});
+    if (answers.empty()) {
+        unsigned buttons = kind & 0xF;
+        return buttons == kOk ? Answer::Ok : fallback_;
+    }
+    Answer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+}  // namespace vs

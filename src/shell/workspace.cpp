@@ -1,0 +1,25 @@
+#include "shell/workspace.h"
+
+#include <filesystem>
+
+#include "core/fileio.h"
+#include "core/paths.h"
+
+Workspace& TheWorkspace() {
+    static Workspace ws;
+    return ws;
+}
+
+std::string TempDir(const Workspace& ws) { return vs::JoinPath(ws.WorkPath, "temp"); }
+std::string ToolFilePath(const Workspace& ws) { return vs::JoinPath(ws.WorkPath, "toolfile.tol"); }
+
+void StartWorkspace(Workspace& ws, const std::string& currentDir) {
+    ws.EditState = 0;
+    ws.WorkPath = vs::TrimTrailingSep(vs::FitField(currentDir, 256));
+    std::string tol = ToolFilePath(ws);
+    vs::Bytes b;
+    if (vs::CanOpenReadWrite(tol) && vs::ReadWhole(tol, b) == 0) DecodeToolFile(b, ws.Tools);
+    std::error_code ec;
+    std::filesystem::remove(TempDir(ws), ec);  // only an empty directory goes
+    std::filesystem::create_directory(TempDir(ws), ec);
+}

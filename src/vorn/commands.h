@@ -1,0 +1,12 @@
+// Commands of the `vorn` command-line companion. Each returns the exit code.
+#pragma once
+#include <string>
+#include <vector>
+
+using Args = std::vector<std::string>;
+
+int CmdShow(const Args& a);
+int CmdDump(const Args& a);
+
+// "vorn: <text>" on standard error.
+void Fail(const std::string& text);

@@ -1,0 +1,78 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/fileio.h"
+#include "core/json.h"
+#include "core/paths.h"
+#include "model/vsproject.h"
+#include "vorn/commands.h"
+
+namespace {
+
+void DumpVrn(const vs::Bytes& b, vs::JsonOut& j) {
+    VrnFile f = DecodeVrn(b);
+    j.Object();
+    j.Field("MainName", f.MainName);
+    j.Key("EngineNames").Strs({std::begin(f.EngineNames), std::end(f.EngineNames)});
+    j.Key("ExternFiles").Strs({std::begin(f.ExternFiles), std::end(f.ExternFiles)});
+    j.Field("DDEName", f.DDEName);
+    j.Field("ResAux", f.ResAux);
+    j.Field("EngNum", f.EngNum);
+    j.Field("ExtNum", f.ExtNum);
+    j.Field("ResNum", f.ResNum);
+    j.Field("DatHisLen", f.DatHisLen);
+    j.Key("Results").Strs(f.Results);
+    j.End();
+}
+
+void DumpNames(const vs::Bytes& b, vs::JsonOut& j) {
+    j.Object();
+    j.Key("Names").Strs(vs::ReadNameRecords(b));
+    j.End();
+}
+
+struct Format {
+    const char* ext;  // lower case, with its dot
+    void (*dump)(const vs::Bytes&, vs::JsonOut&);
+};
+
+const Format kFormats[] = {
+    {".vrn", DumpVrn},
+    {".aux", DumpNames},
+};
+
+std::string LowerExt(const std::string& path) {
+    size_t dot = path.rfind('.');
+    size_t sep = path.find_last_of("\\/");
+    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
+    std::string e = path.substr(dot);
+    for (char& c : e)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return e;
+}
+
+}  // namespace
+
+int CmdDump(const Args& a) {
+    if (a.size() != 1) {
+        Fail("usage: vorn dump FILE");
+        return 2;
+    }
+    const std::string& file = a[0];
+    std::string ext = LowerExt(file);
+    for (const auto& f : kFormats) {
+        if (ext != f.ext) continue;
+        vs::Bytes b;
+        if (int err = vs::ReadWhole(file, b)) {
+            Fail(file + ": " + std::strerror(err));
+            return 1;
+        }
+        vs::JsonOut j;
+        f.dump(b, j);
+        std::fputs(j.str().c_str(), stdout);
+        return 0;
+    }
+    Fail(file + ": no VORN file format for '" + ext + "'");
+    return 1;
+}

@@ -1,0 +1,37 @@
+// vorn: the headless work of the workbench for scripts and CI.
+#include <cstdio>
+#include <cstring>
+
+#include "vorn/commands.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* usage;
+    int (*run)(const Args&);
+};
+
+const Command kCommands[] = {
+    {"show", "show FILE.vrn       the lines of the project window", CmdShow},
+    {"dump", "dump FILE           a VORN file's content as JSON", CmdDump},
+};
+
+int Usage(FILE* out) {
+    std::fputs("usage: vorn COMMAND ARGS\n", out);
+    for (const auto& c : kCommands) std::fprintf(out, "  vorn %s\n", c.usage);
+    return out == stdout ? 0 : 2;
+}
+
+}  // namespace
+
+void Fail(const std::string& text) { std::fprintf(stderr, "vorn: %s\n", text.c_str()); }
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage(stderr);
+    if (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help")) return Usage(stdout);
+    for (const auto& c : kCommands)
+        if (!std::strcmp(argv[1], c.name)) return c.run(Args(argv + 2, argv + argc));
+    Fail(std::string("unknown command '") + argv[1] + "'");
+    return Usage(stderr);
+}

@@ -1,0 +1,38 @@
+#include <cstdio>
+
+#include "core/paths.h"
+#include "model/vsproject.h"
+#include "vorn/commands.h"
+
+namespace {
+
+void PrintLines(const vs::Lines& lines) {
+    for (const auto& l : lines.All()) {
+        std::fwrite(l.data(), 1, l.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+}
+
+// A failed open shows its message box text; the tool turns it into one line.
+std::string FirstMessage(const vs::ScriptedReporter& rep) {
+    return rep.shown.empty() ? "cannot open" : rep.shown.front().text;
+}
+
+}  // namespace
+
+int CmdShow(const Args& a) {
+    if (a.size() != 1) {
+        Fail("usage: vorn show FILE.vrn");
+        return 2;
+    }
+    const std::string& file = a[0];
+    vs::ScriptedReporter rep;
+    vs::VectorHost host;
+    VSPROJECT pro(rep, host);
+    if (pro.OpenPro(file) != 0) {
+        Fail(file + ": " + FirstMessage(rep));
+        return 1;
+    }
+    PrintLines(*pro.hwndList);
+    return 0;
+}
