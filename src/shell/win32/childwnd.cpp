@@ -1,0 +1,242 @@
+#include "shell/win32/childwnd.h"
+
+#include "shell/win32/app.h"
+#include "shell/win32/commands.h"
+#include "shell/win32/menu.h"
+
+HWND hMessage = nullptr;
+
+HWND CrearMdiCh(const char* className, const char* title) {
+    MDICREATESTRUCTA mc{};
+    mc.szClass = className;
+    mc.szTitle = title;
+    mc.hOwner = hInst;
+    mc.x = mc.y = mc.cx = mc.cy = CW_USEDEFAULT;
+    mc.style = WS_VISIBLE | WS_CLIPSIBLINGS | WS_OVERLAPPEDWINDOW;
+    return HWND(SendMessageA(hMdiC, WM_MDICREATE, 0, LPARAM(&mc)));
+}
+
+void DestroyMdiCh(HWND child) {
+    --EDC_ID;
+    SetActiveWindow(hFrame);
+    SendMessageA(hMdiC, WM_MDINEXT, WPARAM(child), 0);
+    SendMessageA(hMdiC, WM_MDIDESTROY, WPARAM(child), 0);
+}
+
+void RestoreMdiCh(HWND child) {
+    SendMessageA(hMdiC, WM_MDIACTIVATE, WPARAM(child), 0);
+    SendMessageA(hMdiC, WM_MDIRESTORE, WPARAM(child), 0);
+}
+
+void DestroyMdiP() {
+    HWND w = HWND(Project().GetHwnd());
+    if (w && IsWindow(w)) DestroyMdiCh(w);
+}
+
+void DestroyMdiS() {
+    HWND w = HWND(Systems().GetHwnd());
+    if (w && IsWindow(w)) DestroyMdiCh(w);
+}
+
+HWND GetMdi() { return hMdiC ? HWND(SendMessageA(hMdiC, WM_MDIGETACTIVE, 0, 0)) : nullptr; }
+HWND GetFrame() { return hMdiC ? GetParent(hMdiC) : hFrame; }
+void NextMdi(HWND child) { SendMessageA(hMdiC, WM_MDINEXT, WPARAM(child), 0); }
+
+HWND TextHwnd() {
+    HWND top = GetMdi();
+    return top ? GetWindow(top, GW_CHILD) : nullptr;
+}
+
+int TextState(HWND& ctl) {
+    ctl = TextHwnd();
+    return ctl ? int(SendMessageA(ctl, EM_GETMODIFY, 0, 0)) : 0;
+}
+
+namespace {
+
+void EmptyPaint(HWND w) {
+    PAINTSTRUCT ps;
+    BeginPaint(w, &ps);
+    EndPaint(w, &ps);
+}
+
+// List windows sit in a band near the bottom of the screen.
+void PlaceListWindow(HWND w, bool toTop) {
+    RECT s;
+    GetWindowRect(GetDesktopWindow(), &s);
+    SetWindowPos(w, HWND_TOP, s.left, s.bottom - 230, s.right - s.left, 156,
+                 toTop ? 0 : SWP_NOZORDER);
+}
+
+HWND CreateList(HWND parent) {
+    HWND list = CreateWindowA("LISTBOX", nullptr,
+                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL |
+                                  LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | LBS_USETABSTOPS |
+                                  LBS_NOTIFY,
+                              0, 0, 0, 0, parent, HMENU(0), hInst, nullptr);
+    if (list) ShowWindow(list, SW_SHOW);
+    return list;
+}
+
+void FillClient(HWND w) {
+    HWND c = GetWindow(w, GW_CHILD);
+    RECT r;
+    GetClientRect(w, &r);
+    if (c) MoveWindow(c, 0, 0, r.right, r.bottom, TRUE);
+}
+
+void DestroyFirstChild(HWND w) {
+    if (HWND c = GetWindow(w, GW_CHILD)) DestroyWindow(c);
+}
+
+// Runs a double click on the selected line through the window's handler.
+void DoubleClick(HWND list, void (*edit)(int, const std::string&)) {
+    LRESULT sel = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    if (sel < 0) return;
+    LRESULT n = SendMessageA(list, LB_GETTEXTLEN, WPARAM(sel), 0);
+    std::string text(size_t(n < 0 ? 0 : n) + 1, '\0');
+    LRESULT got = SendMessageA(list, LB_GETTEXT, WPARAM(sel), LPARAM(text.data()));
+    text.resize(got < 0 ? 0 : size_t(got));
+    edit(int(sel), text);
+}
+
+// Groups switched when a list window gains or loses activation.
+void SwitchGroups(HWND self, LPARAM activated, std::initializer_list<int> groups) {
+    if (nt) return;
+    for (int g : groups) {
+        if (HWND(activated) == self)
+            EnableMenu(hFrame, g);
+        else
+            GrayMenu(hFrame, g);
+    }
+}
+
+}  // namespace
+
+LRESULT CALLBACK MdiFunc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_CREATE: {
+            EnableMenu(hFrame, 7);
+            HWND edit = CreateWindowA("EDIT", nullptr,
+                                      WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL |
+                                          ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
+                                          ES_WANTRETURN,
+                                      0, 0, 0, 0, w, HMENU(INT_PTR(EDC_ID)), hInst, nullptr);
+            ++EDC_ID;
+            if (edit) ShowWindow(edit, SW_SHOW);
+            break;
+        }
+        case WM_SETFOCUS:
+            if (HWND c = GetWindow(w, GW_CHILD)) SetFocus(c);
+            break;
+        case WM_SIZE:
+            FillClient(w);
+            break;
+        case WM_SYSCOMMAND:
+            if ((wp & 0xFFF0) == SC_CLOSE) {
+                if (Ws().EditRule == 1 || CloseFile(w) == 1) return 0;
+            }
+            break;
+        case WM_MDIACTIVATE:
+            SwitchGroups(w, lp, {7});
+            break;
+        case WM_PAINT:
+            EmptyPaint(w);
+            return 0;
+    }
+    return DefMDIChildProcA(w, msg, wp, lp);
+}
+
+LRESULT CALLBACK MdiFunc2(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_CREATE:
+            PlaceListWindow(w, false);
+            CreateList(w);
+            return 0;
+        case WM_SIZE:
+            FillClient(w);
+            break;
+        case WM_SETFOCUS:
+            if (HWND c = GetWindow(w, GW_CHILD)) SetFocus(c);
+            return 0;
+        case WM_COMMAND:
+            if (HIWORD(wp) == LBN_DBLCLK) DoubleClick(HWND(lp), EditItem);
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wp & 0xFFF0) == SC_CLOSE) {
+                if (CloseVORN(hFrame) == 1) return 0;
+                Project().Init();
+            }
+            break;
+        case WM_MDIACTIVATE:
+            SwitchGroups(w, lp, {1, 2, 3, 4});
+            break;
+        case WM_DESTROY:
+            DestroyFirstChild(w);
+            break;
+        case WM_PAINT:
+            EmptyPaint(w);
+            return 0;
+    }
+    return DefMDIChildProcA(w, msg, wp, lp);
+}
+
+LRESULT CALLBACK MdiFunc3(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_CREATE:
+            PlaceListWindow(w, true);
+            CreateList(w);
+            return 0;
+        case WM_SIZE:
+            FillClient(w);
+            break;
+        case WM_COMMAND:
+            if (HIWORD(wp) == LBN_DBLCLK) DoubleClick(HWND(lp), EditItem2);
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wp & 0xFFF0) == SC_CLOSE) {
+                if (CloseEngine(hFrame) == 1) return 0;
+                Systems().Init();
+            }
+            break;
+        case WM_MDIACTIVATE:
+            SwitchGroups(w, lp, {5, 6});
+            break;
+        case WM_DESTROY:
+            DestroyFirstChild(w);
+            break;
+        case WM_PAINT:
+            EmptyPaint(w);
+            return 0;
+    }
+    return DefMDIChildProcA(w, msg, wp, lp);
+}
+
+LRESULT CALLBACK MdiFunc4(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_CREATE:
+            PlaceListWindow(w, true);
+            CreateList(w);
+            return 0;
+        case WM_SIZE:
+            FillClient(w);
+            break;
+        case WM_SYSCOMMAND:
+            if ((wp & 0xFFF0) == SC_CLOSE) {
+                DestroyFirstChild(w);
+                hMessage = nullptr;  // the next check makes a new window
+            }
+            break;
+        case WM_DESTROY:
+            DestroyFirstChild(w);
+            break;
+        case WM_PAINT:
+            EmptyPaint(w);
+            return 0;
+    }
+    return DefMDIChildProcA(w, msg, wp, lp);
+}
+
+LRESULT CALLBACK MdiFunc5(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    return DefWindowProcA(w, msg, wp, lp);
+}

@@ -1,0 +1,14 @@
+// Editor windows: an MDI child of class "Main" holding one multi-line EDIT.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "shell/win32/filedlg.h"
+
+// "Files (*.cpp)" and "All Files (*.*)", the filters of the save dialog.
+extern const FileFilters kCppFilters;
+
+std::string WindowTitle(HWND w);
+// Writes the control's whole text to the file, byte for byte; 0 or errno.
+int SaveEditText(HWND edit, const std::string& path);

@@ -1,0 +1,72 @@
+#include "shell/win32/filedlg.h"
+
+#include <windows.h>
+#include <commdlg.h>
+
+#include "shell/win32/msgbox.h"
+
+DWORD Errval = 0;
+
+static FileDlgHook& Hook() {
+    static FileDlgHook hook;
+    return hook;
+}
+
+void SetFileDlgHook(FileDlgHook hook) { Hook() = std::move(hook); }
+
+static FileDlgAnswer RunDialog(const FileDlgRequest& rq) {
+    if (Hook()) return Hook()(rq);
+    // The common dialog takes the filter as pairs of zero-ended texts.
+    std::string filter;
+    for (const auto& [desc, pattern] : rq.filters) {
+        filter += desc + '\0';
+        filter += pattern + '\0';
+    }
+    filter += '\0';
+    char name[256] = "";
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = nullptr;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.lpstrFile = name;
+    ofn.nMaxFile = 255;
+    ofn.lpstrTitle = rq.title.c_str();
+    // The dialog wants the extension without its dot.
+    std::string ext = !rq.defExt.empty() && rq.defExt[0] == '.' ? rq.defExt.substr(1) : rq.defExt;
+    ofn.lpstrDefExt = ext.empty() ? nullptr : ext.c_str();
+    ofn.Flags = rq.flags;
+    BOOL ok = rq.save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+    FileDlgAnswer a;
+    if (ok) {
+        a.chosen = true;
+        a.path = name;
+    } else {
+        a.error = CommDlgExtendedError();
+    }
+    return a;
+}
+
+static int FileDlg(bool save, const FileFilters& filters, const char* title, const char* defExt,
+                   std::string& name, DWORD extra) {
+    name.clear();
+    DWORD flags = extra | OFN_HIDEREADONLY | (save ? 0 : OFN_FILEMUSTEXIST);
+    FileDlgAnswer a = RunDialog({save, filters, title, defExt ? defExt : "", flags});
+    if (a.chosen) {
+        name = a.path.substr(0, 255);
+        return 0;
+    }
+    Errval = a.error;
+    if (Errval != 0)
+        VsMessageBox(nullptr, "It can not read the file", "WARNING", MB_OK | MB_ICONSTOP);
+    return 1;
+}
+
+int OpenDlg(const FileFilters& f, const char* title, const char* defExt, std::string& name,
+            DWORD extra) {
+    return FileDlg(false, f, title, defExt, name, extra);
+}
+
+int SaveDlg(const FileFilters& f, const char* title, const char* defExt, std::string& name,
+            DWORD extra) {
+    return FileDlg(true, f, title, defExt, name, extra);
+}

@@ -1,0 +1,369 @@
+// The frame window: classes, creation, layout, command table and the exit
+// sequence.
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include "core/fileio.h"
+#include "shell/win32/app.h"
+#include "shell/win32/childwnd.h"
+#include "shell/win32/commands.h"
+#include "shell/win32/dlgcolor.h"
+#include "shell/win32/editor.h"
+#include "shell/win32/filedlg.h"
+#include "shell/win32/menu.h"
+#include "shell/win32/msgbox.h"
+#include "shell/win32/resource.h"
+
+namespace {
+
+const char kCredits[] = "VornStudio 2.0a - thank you for building expert systems with us.";
+
+LRESULT CALLBACK WindowFunc(HWND, UINT, WPARAM, LPARAM);
+
+bool IsNtPlatform() {
+    OSVERSIONINFOA v{};
+    v.dwOSVersionInfoSize = sizeof v;
+    return GetVersionExA(&v) && v.dwPlatformId == VER_PLATFORM_WIN32_NT;
+}
+
+// Laid out from the screen, not from the frame: the toolbar band at the top
+// and the MDI client 34 pixels below it.
+void Layout() {
+    RECT s;
+    GetWindowRect(GetDesktopWindow(), &s);
+    int width = s.right - s.left;
+    if (!nt && hTool)
+        SetWindowPos(hTool, nullptr, s.left, s.top, width, 33, SWP_NOZORDER | SWP_SHOWWINDOW);
+    if (hMdiC)
+        SetWindowPos(hMdiC, nullptr, s.left, s.top + 34, width, s.bottom - (s.top + 73),
+                     SWP_NOZORDER | SWP_SHOWWINDOW);
+}
+
+void OnCreate(HWND w) {
+    hFrame = w;
+    if (!nt) {
+        hTool = CreateWindowA("Buttons", nullptr, WS_CHILD, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, w, nullptr, hInst, nullptr);
+        if (hTool)
+            ShowWindow(hTool, SW_SHOW);
+        else
+            VsMessageBox(w, "Error creacio ToolBar", kAppTitle, MB_OK);
+    }
+    CLIENTCREATESTRUCT ccs{GetSubMenu(GetMenu(w), 7), IDC_FIRSTCHILD};
+    hMdiC = CreateWindowA("MDICLIENT", nullptr,
+                          WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | MDIS_ALLCHILDSTYLES,
+                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, w, nullptr,
+                          hInst, &ccs);
+    if (hMdiC)
+        ShowWindow(hMdiC, SW_SHOW);
+    else
+        VsMessageBox(w, "Error creacio finestra MdiClient", kAppTitle, MB_OK);
+    Layout();
+}
+
+void EditCommand(int id) {
+    HWND ctl = TextHwnd();
+    if (!ctl) return;
+    switch (id) {
+        case IDM_UNDO:
+            if (!SendMessageA(ctl, EM_CANUNDO, 0, 0))
+                VsMessageBox(hFrame, "Nothing to undo.", "Undo notification", MB_OK);
+            else
+                SendMessageA(ctl, EM_UNDO, 0, 0);
+            break;
+        case IDM_CUT: SendMessageA(ctl, WM_CUT, 0, 0); break;
+        case IDM_COPY: SendMessageA(ctl, WM_COPY, 0, 0); break;
+        case IDM_PASTE: SendMessageA(ctl, WM_PASTE, 0, 0); break;
+    }
+}
+
+void CloseVornCmd(HWND f) {
+    if (CloseVORN(f) == 1) return;
+    DestroyMdiP();
+    Project().Init();
+}
+
+void CloseEngineCmd(HWND f) {
+    if (CloseEngine(f) == 1) return;
+    DestroyMdiS();
+    Systems().Init();
+}
+
+void CompileCmd(HWND f) {
+    if (CompileVORN(f) == -1) VsMessageBox(f, "Error de Compilacio", kAppTitle, MB_OK);
+}
+
+void NewFileCmd(HWND f) {
+    EnableMenu(f, 7);
+    OpenEdit("untitled");
+}
+
+void OpenFileCmd(HWND f) {
+    OpenFile(f);
+    EnableMenu(f, 7);
+}
+
+void SaveFileCmd(HWND) { SaveFile(GetMdi()); }
+void SaveFileAsCmd(HWND) { SaveFileAs(GetMdi()); }
+
+void CloseFileCmd(HWND) {
+    if (Ws().EditRule != 1) DestroyMdiE();
+}
+
+void EditCmd(HWND, int id) { EditCommand(id); }
+
+void MdiCmd(UINT msg, WPARAM wp) { SendMessageA(hMdiC, msg, wp, 0); }
+
+struct Route {
+    int id;
+    void (*run)(HWND);
+};
+
+const Route kRoutes[] = {
+    {IDM_NEWVORN, NewVORN},
+    {IDM_OPENVORN, OpenVORN},
+    {IDM_SAVEVORN, SaveVORN},
+    {IDM_SAVEASVORN, SaveAsVORN},
+    {IDM_CLOSEVORN, CloseVornCmd},
+    {IDM_HISLEN, DataLength},
+    {IDM_ADDMAIN, AddMain},
+    {IDM_ADDENGINE, AddEngine},
+    {IDM_ADDEXTERN, AddExtern},
+    {IDM_ADDDDE, AddDDE},
+    {IDM_ADDRESULT, AddResult},
+    {IDM_REMOVE, Remove},
+    {IDM_EXIT, ExitVornStudio},
+    {IDM_NEWENGINE, NewEngine},
+    {IDM_OPENENGINE, OpenEngine},
+    {IDM_SAVEENGINE, SaveEngine},
+    {IDM_SAVEASENGINE, SaveAsEngine},
+    {IDM_CLOSEENGINE, CloseEngineCmd},
+    {IDM_RULES, Rules},
+    {IDM_ADDLOCALVAR, AddLocalVar},
+    {IDM_ADDHEADER, AddHeader},
+    {IDM_ADDOPPOSITE, AddOpposite},
+    {IDM_ADDKNOW, AddKnow},
+    {IDM_ADDRULES, AddRules},
+    {IDM_RESREMOVE, ResRemove},
+    {IDM_KNOWVALUE, KnowValue},
+    {IDM_NEWDDE, NewDDE},
+    {IDM_LOADDDE, LoadDDE},
+    {IDM_DEBUG, DebugVORN},
+    {IDM_TOOLS, CompileTools},
+    {IDM_COMPILE, CompileCmd},
+    {IDM_EXECUTE, ExecVORN},
+    {IDM_UNDO, [](HWND f) { EditCmd(f, IDM_UNDO); }},
+    {IDM_CUT, [](HWND f) { EditCmd(f, IDM_CUT); }},
+    {IDM_COPY, [](HWND f) { EditCmd(f, IDM_COPY); }},
+    {IDM_PASTE, [](HWND f) { EditCmd(f, IDM_PASTE); }},
+    {IDM_NEWFILE, NewFileCmd},
+    {IDM_OPENFILE, OpenFileCmd},
+    {IDM_SAVEFILE, SaveFileCmd},
+    {IDM_SAVEASFILE, SaveFileAsCmd},
+    {IDM_CLOSEFILE, CloseFileCmd},
+    {IDM_NEWTAG, NewTag},
+    {IDM_NEWRESULT, NewResult},
+    {IDM_NEWKNOWLEDGE, NewKnowledge},
+    {IDM_OPENRESOURCE, OpenResource},
+    {IDM_CASCADE, [](HWND) { MdiCmd(WM_MDICASCADE, MDITILE_SKIPDISABLED); }},
+    {IDM_TILEH, [](HWND) { MdiCmd(WM_MDITILE, MDITILE_HORIZONTAL); }},
+    {IDM_TILEV, [](HWND) { MdiCmd(WM_MDITILE, MDITILE_VERTICAL); }},
+    {IDM_ARRANGE, [](HWND) { MdiCmd(WM_MDIICONARRANGE, 0); }},
+    {IDM_HELPCONTENTS, ContentsHelp},
+    {IDM_HELPINDEX, IndexHelp},
+    {IDM_ABOUT, AboutVornStudio},
+};
+
+LRESULT CALLBACK WindowFunc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    nt = IsNtPlatform() ? 1 : 0;
+    switch (msg) {
+        case WM_CREATE:
+            OnCreate(w);
+            return 0;
+        case WM_PAINT: {
+            Layout();
+            PAINTSTRUCT ps;
+            BeginPaint(w, &ps);
+            EndPaint(w, &ps);
+            return 0;
+        }
+        case WM_SIZE:
+            if (hMdiC) MoveWindow(hMdiC, 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
+            return 0;
+        case WM_DESTROY:
+            UpdateWindow(w);
+            VsMessageBox(nullptr, kCredits, "VornStudio", MB_OK);
+            PostQuitMessage(0);
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wp & 0xFFF0) == SC_CLOSE) {
+                ExitVornStudio(w);
+                return 0;
+            }
+            break;
+        case WM_COMMAND: {
+            int id = LOWORD(wp);
+            if (id < IDM_NEWVORN || id > IDM_EXECUTE) break;
+            for (const auto& r : kRoutes)
+                if (r.id == id) r.run(w);
+            return 0;
+        }
+    }
+    return DefFrameProcA(w, hMdiC, msg, wp, lp);
+}
+
+INT_PTR CALLBACK AboutDlg(HWND d, UINT msg, WPARAM wp, LPARAM) {
+    INT_PTR brush;
+    if (DlgColor(msg, wp, brush)) return brush;
+    switch (msg) {
+        case WM_INITDIALOG: return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wp) == IDOK) EndDialog(d, 0);
+            return TRUE;
+        case WM_CLOSE: EndDialog(d, 0); return TRUE;
+    }
+    return FALSE;
+}
+
+int Ask(HWND owner, const char* text, const char* caption) {
+    return VsMessageBox(owner, text, caption, MB_YESNOCANCEL);
+}
+
+}  // namespace
+
+bool RegisterVsClasses(HINSTANCE inst) {
+    hInst = inst;
+    struct Cls {
+        const char* name;
+        WNDPROC proc;
+        LPCSTR icon;
+        int brush;
+        const char* menu;
+    };
+    const Cls classes[] = {
+        {"VornStudioWin", WindowFunc, MAKEINTRESOURCEA(IDI_FRAME), GRAY_BRUSH, "VornStudio_Menu"},
+        {"Main", MdiFunc, MAKEINTRESOURCEA(IDI_EDITOR), GRAY_BRUSH, nullptr},
+        {"Projec", MdiFunc2, MAKEINTRESOURCEA(IDI_PROJECT), GRAY_BRUSH, nullptr},
+        {"Dial", MdiFunc3, MAKEINTRESOURCEA(IDI_SYSTEM), GRAY_BRUSH, nullptr},
+        {"Message", MdiFunc4, MAKEINTRESOURCEA(IDI_MESSAGE), GRAY_BRUSH, nullptr},
+        {"Buttons", MdiFunc5, nullptr, LTGRAY_BRUSH, nullptr},
+    };
+    for (const auto& c : classes) {
+        WNDCLASSA wc{};
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = c.proc;
+        wc.hInstance = inst;
+        wc.hIcon = c.icon ? LoadIconA(inst, c.icon) : LoadIconA(nullptr, IDI_APPLICATION);
+        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        wc.hbrBackground = HBRUSH(GetStockObject(c.brush));
+        wc.lpszMenuName = c.menu;
+        wc.lpszClassName = c.name;
+        if (!RegisterClassA(&wc)) return false;
+    }
+    return true;
+}
+
+HWND CreateFrame(HINSTANCE inst) {
+    nt = IsNtPlatform() ? 1 : 0;
+    return CreateWindowA("VornStudioWin", kAppTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, inst,
+                         nullptr);
+}
+
+void ProjectBegin(HWND frame) {
+    Project().Init();
+    Systems().Init();
+    char dir[MAX_PATH + 1] = "";
+    DWORD n = GetCurrentDirectoryA(sizeof dir, dir);
+    StartWorkspace(Ws(), std::string(dir, n < sizeof dir ? n : 0));
+    for (int g = 1; g <= 8; ++g) GrayMenu(frame, g);
+}
+
+void ExitVornStudio(HWND frame) {
+    int answer = IDYES;
+    VSPROJECT& pro = Project();
+    if (pro.VORNState == 1) {
+        if (pro.VORNmod == 1) {
+            answer = Ask(frame, "VORN Project has been changed. Save before Close?",
+                         "Close VORN Project");
+            if (answer == IDYES) {
+                if (pro.IsUntitled()) {
+                    SaveAsVORN(frame);
+                } else if (pro.SavePro() == 0) {
+                    pro.VORNmod = 0;
+                } else {
+                    return;  // the save failed and said why: closing would lose the changes
+                }
+            }
+        }
+        if (answer == IDCANCEL) return;
+        pro.DestroyPro();
+        DestroyMdiP();
+    }
+    VSSYSTEMS& sys = Systems();
+    if (sys.EngineState == 1) {
+        if (sys.Engmod == 1) {
+            answer = Ask(frame, "Save Current VORN System", "Close VORN Project");
+            if (answer == IDYES) SaveEngine(frame);
+        }
+        if (answer == IDCANCEL) return;
+        sys.DestroySys();
+        DestroyMdiS();
+    }
+    if (Ws().EditState == 1) {
+        HWND top = GetMdi();
+        HWND ctl = nullptr;
+        answer = TextState(ctl) ? Ask(frame, "File Has been change. Save before Closing?",
+                                      "Close notification")
+                                : IDNO;
+        if (answer == IDCANCEL) return;
+        if (answer == IDYES && top) {
+            std::string name = WindowTitle(top);
+            if (name != "untitled" ||
+                SaveDlg(kCppFilters, "Save File As ...", ".cpp", name, OFN_OVERWRITEPROMPT) == 0) {
+                if (int err = SaveEditText(ctl, name)) {
+                    Boxes().GetErr(err);
+                    return;  // keep the text rather than lose it
+                }
+            }
+        }
+        Ws().EditState = 0;
+        if (ctl) DestroyWindow(ctl);
+        if (top) DestroyMdiCh(top);
+    }
+    DestroyWindow(frame);
+}
+
+void AboutVornStudio(HWND frame) { DialogBoxA(hInst, "About", frame, AboutDlg); }
+
+static std::string HelpFile() { return Ws().WorkPath + "\\vshelp.hlp"; }
+void ContentsHelp(HWND w) { WinHelpA(w, HelpFile().c_str(), HELP_CONTENTS, 1); }
+void IndexHelp(HWND w) { WinHelpA(w, HelpFile().c_str(), HELP_CONTEXT, 110); }
+
+int RunMessageLoop() {
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+        if (!TranslateMDISysAccel(hMdiC, &m)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+    }
+    return int(m.wParam);
+}
+
+int VsMain(HINSTANCE inst) {
+    if (!RegisterVsClasses(inst)) return 0;
+    HWND frame = CreateFrame(inst);
+    if (!frame) {
+        VsMessageBox(nullptr, "Error Creacio finestra marc", kAppTitle, MB_OK);
+        return 0;  // nothing can run without a frame
+    }
+    ShowWindow(frame, SW_SHOWMAXIMIZED);
+    UpdateWindow(frame);
+    ProjectBegin(frame);
+    AboutVornStudio(frame);
+    int code = RunMessageLoop();
+    VsMessageBox(nullptr, kCredits, "VornStudio", MB_OK);
+    return code;
+}

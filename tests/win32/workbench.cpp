@@ -1,0 +1,91 @@
+#include "workbench.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "shell/win32/app.h"
+#include "shell/win32/childwnd.h"
+#include "shell/win32/msgbox.h"
+
+void Workbench::SetUp() {
+    char tmp[MAX_PATH];
+    GetTempPathA(sizeof tmp, tmp);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::string(tmp) + "vs_" + info->test_suite_name() + "_" + info->name() + "_" +
+          std::to_string(GetCurrentProcessId());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    SetCurrentDirectoryA(dir.c_str());
+    SetMessageBoxHook([this](HWND, const std::string& text, const std::string& caption, UINT type) {
+        shown.push_back({text, caption, type});
+        if (answers.empty()) return IDOK;
+        int a = answers.front();
+        answers.pop_front();
+        return a;
+    });
+    SetFileDlgHook([this](const FileDlgRequest& rq) {
+        dialogs.push_back(rq);
+        if (dialogAnswers.empty()) return FileDlgAnswer{};
+        FileDlgAnswer a = dialogAnswers.front();
+        dialogAnswers.pop_front();
+        return a;
+    });
+}
+
+void Workbench::TearDown() {
+    if (frame && IsWindow(frame)) DestroyWindow(frame);
+    Pump();
+    SetMessageBoxHook(nullptr);
+    SetFileDlgHook(nullptr);
+    char tmp[MAX_PATH];
+    GetTempPathA(sizeof tmp, tmp);
+    SetCurrentDirectoryA(tmp);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+void Workbench::Start() {
+    HINSTANCE inst = GetModuleHandleA(nullptr);
+    ASSERT_TRUE(RegisterVsClasses(inst));
+    frame = CreateFrame(inst);
+    ASSERT_NE(frame, nullptr);
+    ShowWindow(frame, SW_SHOWMAXIMIZED);
+    UpdateWindow(frame);
+    ProjectBegin(frame);
+    Pump();
+}
+
+void Workbench::Pump() {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+void Workbench::Command(int id) {
+    SendMessageA(frame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    Pump();
+}
+
+void Workbench::WriteFile(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+}
+
+std::string Workbench::ReadFile(const std::string& path) const {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+HWND Workbench::MakeEditor(const char* title, const char* text, bool modified) {
+    HWND w = CrearMdiCh("Main", title);
+    HWND edit = GetWindow(w, GW_CHILD);
+    SetWindowTextA(edit, text);
+    SendMessageA(edit, EM_SETMODIFY, modified, 0);
+    Ws().EditState = 1;
+    Pump();
+    return w;
+}

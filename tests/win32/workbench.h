@@ -1,0 +1,42 @@
+// A real frame in a fresh working directory, with the message-box and
+// file-dialog seams answered by the test.
+#pragma once
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "shell/win32/filedlg.h"
+
+struct ShownBox {
+    std::string text, caption;
+    UINT type;
+};
+
+class Workbench : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the frame and runs the workspace start-up, as the program does
+    // before its About box.
+    void Start();
+    // Handles every message waiting in the queue.
+    static void Pump();
+    void Command(int id);
+    std::string Path(const std::string& name) const { return dir + "\\" + name; }
+    void WriteFile(const std::string& name, const std::string& bytes) const;
+    std::string ReadFile(const std::string& path) const;
+    // An editor window with that title and text, marked modified or not.
+    HWND MakeEditor(const char* title, const char* text, bool modified);
+
+    std::string dir;
+    HWND frame = nullptr;
+    std::vector<ShownBox> shown;
+    std::deque<int> answers;  // IDYES, IDNO, IDCANCEL ...; IDOK when empty
+    std::vector<FileDlgRequest> dialogs;
+    std::deque<FileDlgAnswer> dialogAnswers;  // cancel when empty
+};
