@@ -14,7 +14,7 @@ cmake --build --preset win64
 source scripts/wine-env.sh
 mkdir -p "$WINEPREFIX"
 # One wineserver for the whole run, so each test program starts in about a second.
-export WINE64 WINESERVER
+
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -e
   "$WINESERVER" -p
