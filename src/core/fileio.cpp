@@ -112,6 +112,12 @@ int RemoveFile(const std::string& path) {
 }
 
 bool CanOpenReadWrite(const std::string& path) {
+    // A file marked read-only counts as not writable, even for a user who
+    // could write it anyway.
+    std::error_code ec;
+    auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    auto st = fs::status(path, ec);
+    if (ec || (st.permissions() & writable) == fs::perms::none) return false;
     File f(path, "r+b");
     return f.f != nullptr;
 }

@@ -59,29 +59,34 @@ void ByteWriter::Field(std::string_view s, size_t w) { PutField(Grow(w), w, s); 
 void ByteWriter::I32(int32_t v) { PutI32(Grow(4), v); }
 void ByteWriter::F64(double v) { PutF64(Grow(8), v); }
 
+bool ByteReader::Have(size_t n) {
+    if (Remaining() < n) failed_ = true;
+    return !failed_;
+}
+
 bool ByteReader::Field(std::string& out, size_t w) {
-    if (Remaining() < w) return false;
+    if (!Have(w)) return false;
     out = GetField(Here(), w);
     pos_ += w;
     return true;
 }
 
 bool ByteReader::I32(int32_t& out) {
-    if (Remaining() < 4) return false;
+    if (!Have(4)) return false;
     out = GetI32(Here());
     pos_ += 4;
     return true;
 }
 
 bool ByteReader::F64(double& out) {
-    if (Remaining() < 8) return false;
+    if (!Have(8)) return false;
     out = GetF64(Here());
     pos_ += 8;
     return true;
 }
 
 bool ByteReader::Skip(size_t n) {
-    if (Remaining() < n) return false;
+    if (!Have(n)) return false;
     pos_ += n;
     return true;
 }

@@ -42,7 +42,9 @@ private:
 };
 
 // Reads forward through a buffer. A read that finds fewer bytes than it needs
-// consumes nothing, leaves its target unchanged and returns false.
+// consumes nothing, leaves its target unchanged and returns false; every later
+// read fails too, so the fields after a missing one keep their defaults
+// instead of being taken from the wrong offset.
 class ByteReader {
 public:
     ByteReader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
@@ -51,7 +53,8 @@ public:
     bool I32(int32_t& out);
     bool F64(double& out);
     bool Skip(size_t n);
-    size_t Remaining() const { return n_ - pos_; }
+    // 0 once a read has failed.
+    size_t Remaining() const { return failed_ ? 0 : n_ - pos_; }
     size_t Pos() const { return pos_; }
     const uint8_t* Here() const { return p_ + pos_; }
 
@@ -59,6 +62,8 @@ private:
     const uint8_t* p_;
     size_t n_;
     size_t pos_ = 0;
+    bool failed_ = false;
+    bool Have(size_t n);
 };
 
 // Name records (.typ, .rst, .tag, .aux): a flat run of 50-byte fields.

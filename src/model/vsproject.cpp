@@ -215,12 +215,11 @@ void VSPROJECT::DeleteSlot(int index, std::string* slots, int& num, int& pos, in
         pos = -1;
         return;
     }
-    std::string path = ResTab(Line(index));
-    int at = -1;
-    for (int i = 0; i <= num && at < 0; ++i)
-        if (slots[i] == path) at = i;
+    // Item lines stand in slot order, so the line gives its slot; matching by
+    // path would take the unused slot 0 for an empty path.
+    if (index < pos || index >= pos + num) return;
     // Later slots move down so the remaining items keep their order.
-    for (int i = at < 0 ? num : at; i < num; ++i) slots[i] = slots[i + 1];
+    for (int i = index - pos + 1; i < num; ++i) slots[i] = slots[i + 1];
     slots[num].clear();
     --num;
     Delete(index);

@@ -1,12 +1,471 @@
 #include "model/vssystems.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "core/fileio.h"
+#include "core/paths.h"
+
+using vs::FitField;
+
+LseFile DecodeLse(const vs::Bytes& b) {
+    LseFile f;
+    vs::ByteReader r(b);
+    for (std::string* s : {&f.KTypeName, &f.RuleName, &f.RuleSizeName, &f.HeaderName, &f.VarName,
+                           &f.InitName, &f.KnowName})
+        r.Field(*s, vs::kPathField);
+    r.I32(f.TypNum);
+    r.I32(f.DatNum);
+    r.I32(f.OppNum);
+    vs::Dat d;
+    for (int32_t i = 0; i < f.DatNum && vs::DecodeDat(r, d); ++i) f.Facts.push_back(d);
+    // The opposites follow the stored count of facts; a file cut short in
+    // the facts holds none.
+    if (f.DatNum > 0 && f.Facts.size() != size_t(f.DatNum)) return f;
+    std::string s;
+    for (int32_t i = 0; i < f.OppNum && r.Field(s, vs::kPathField); ++i) f.Opposites.push_back(s);
+    return f;
+}
+
+vs::Bytes EncodeLse(const LseFile& f) {
+    vs::ByteWriter w;
+    for (const std::string* s : {&f.KTypeName, &f.RuleName, &f.RuleSizeName, &f.HeaderName,
+                                 &f.VarName, &f.InitName, &f.KnowName})
+        w.Field(*s, vs::kPathField);
+    w.I32(f.TypNum);
+    w.I32(static_cast<int32_t>(f.Facts.size()));
+    w.I32(static_cast<int32_t>(f.Opposites.size()));
+    for (const auto& d : f.Facts) vs::EncodeDat(w, d);
+    for (const auto& s : f.Opposites) w.Field(s, vs::kPathField);
+    return w.take();
+}
+
+uint64_t LseSizeFor(int32_t datNum, int32_t oppNum) {
+    return kLseHeader + uint64_t(std::max(datNum, 0)) * vs::kDatSize +
+           uint64_t(std::max(oppNum, 0)) * vs::kPathField;
+}
+
 void VSSYSTEMS::Init() {
-    EngineState = 0;
-    Engmod = 0;
+    TypNum = DatNum = OppNum = 0;
+    for (std::string* s : {&KTypeName, &RuleName, &RuleSizeName, &HeaderName, &VarName, &InitName,
+                           &KnowName, &EngineName, &OldVarName, &OldInitName, &IKWFile, &VarFile})
+        s->clear();
+    PRul = PKnw = POpp = PHead = PVar = -1;
+    RuleState = HeadState = VarState = InitNew = Engmod = EngineState = 0;
+}
+
+void VSSYSTEMS::Insert(int index, const std::string& text) {
+    if (hwndList) hwndList->Insert(index, text);
+}
+
+void VSSYSTEMS::Delete(int index) {
+    if (hwndList) hwndList->Delete(index);
+}
+
+std::string VSSYSTEMS::Line(int index) const {
+    return hwndList ? hwndList->Text(index) : "";
+}
+
+void VSSYSTEMS::NameSys(const std::string& path) {
+    EngineName = FitField(path);
+}
+
+int VSSYSTEMS::CreateSys() {
+    auto w = host_.CreateListWindow("Dial", "System");
+    if (!w.lines) return -1;
+    hwndSys = w.window;
+    hwndList = w.lines;
+    ShowSys();
+    return 0;
+}
+
+void VSSYSTEMS::ShowSys() {
+    Insert(0, "System Name");
+    Insert(1, AddTab(EngineName));
+}
+
+int VSSYSTEMS::IsUntitled() const {
+    return EngineName == "untitled.lse" ? 1 : 0;
+}
+
+void VSSYSTEMS::ChangeName(const std::string& path) {
+    Delete(0);
+    Delete(0);
+    NameSys(path);
+    ShowSys();
 }
 
 void VSSYSTEMS::DestroySys() {
     if (hwndSys) host_.DestroyList(hwndSys);
     hwndList = nullptr;
     EngineState = 0;
+}
+
+int VSSYSTEMS::GetIndex() const {
+    return hwndList ? hwndList->Selection() : -1;
+}
+
+// 1 for a section's title, 2 for one of its item lines.
+static int InSection(int index, int pos, int num) {
+    if (pos == -1) return 0;
+    if (index == pos - 1) return 1;
+    return index >= pos && index < pos + num ? 2 : 0;
+}
+
+int VSSYSTEMS::IsRule(int index) const {
+    return InSection(index, PRul, 1) ? 1 : 0;
+}
+int VSSYSTEMS::IsKnw(int index) const {
+    return InSection(index, PKnw, DatNum);
+}
+int VSSYSTEMS::IsOpp(int index) const {
+    return InSection(index, POpp, OppNum);
+}
+int VSSYSTEMS::IsHead(int index) const {
+    return InSection(index, PHead, 1) ? 1 : 0;
+}
+int VSSYSTEMS::IsVar(int index) const {
+    return InSection(index, PVar, 1) ? 1 : 0;
+}
+
+int VSSYSTEMS::EditItem(std::string& line) const {
+    int sel = GetIndex();
+    if (sel < 0) return 0;
+    line = Line(sel);
+    if (PRul != -1 && sel == PRul) return 1;
+    if (IsKnw(sel) == 2) return 2;
+    if (IsOpp(sel) == 2) return 3;
+    if (PHead != -1 && sel == PHead) return 4;
+    if (PVar != -1 && sel == PVar) return 5;
+    return 0;
+}
+
+int VSSYSTEMS::GetPos(int section) {
+    int p = RuleState == 1 ? 5 : 3;
+    if (section >= 2 && PKnw != -1) p = PKnw + DatNum + 1;
+    if (section >= 3 && POpp != -1) p = POpp + OppNum + 1;
+    if (section == 4 && PHead != -1) p = PHead + 2;
+    switch (section) {
+        case 1:
+            PKnw = p;
+            break;
+        case 2:
+            POpp = p;
+            break;
+        case 3:
+            PHead = p;
+            break;
+        case 4:
+            PVar = p;
+            break;
+    }
+    return p;
+}
+
+void VSSYSTEMS::RePos(int after, int delta) {
+    int* pos[] = {&PRul, &PKnw, &POpp, &PHead, &PVar};
+    for (int k = after; k < 5; ++k)
+        if (*pos[k] != -1) *pos[k] += delta;
+}
+
+void VSSYSTEMS::NameRule(const std::string& path) {
+    PRul = 3;
+    RuleName = FitField(path);
+    RuleSizeName = FitField(vs::Companion(RuleName, ".siz"));
+    Insert(2, "Rules");
+    Insert(3, AddTab(RuleName));
+    RuleState = 1;
+    Engmod = 1;
+    RePos(1, 2);
+}
+
+void VSSYSTEMS::NameHeader(const std::string& path) {
+    GetPos(3);
+    HeaderName = FitField(path);
+    Insert(PHead - 1, "System Header");
+    Insert(PHead, AddTab(HeaderName));
+    HeadState = 1;
+    Engmod = 1;
+    RePos(4, 2);
+}
+
+void VSSYSTEMS::NameVar(const std::string& workDir) {
+    GetPos(4);
+    std::string name = vs::Stem(EngineName);
+    if (name == "untitled") name = vs::JoinPath(workDir, "untitled");
+    name = FitField(name + ".var");
+    if (VarState == 1) {
+        Delete(PVar - 1);
+        Delete(PVar - 1);
+    }
+    Insert(PVar - 1, "System Locar Var");
+    Insert(PVar, AddTab(name));
+    VarState = 1;
+    Engmod = 1;
+}
+
+std::string VSSYSTEMS::TempCopy(const std::string& workDir, const char* ext) const {
+    return FitField(vs::JoinPath(vs::JoinPath(workDir, "temp"), vs::BaseName(EngineName) + ext));
+}
+
+void VSSYSTEMS::GetVarName(const std::string& workDir) {
+    OldVarName = !VarFile.empty() ? VarFile : VarName;
+    VarFile = TempCopy(workDir, ".var");
+}
+
+void VSSYSTEMS::GetInitName(const std::string& workDir) {
+    OldInitName = !IKWFile.empty() ? IKWFile : InitName;
+    IKWFile = TempCopy(workDir, ".ikw");
+}
+
+void VSSYSTEMS::NameItem(ListSection s, const std::string& text) {
+    GetPos(s.getPos);
+    Insert(s.pos - 1 + s.num, AddTab(text));
+    RePos(s.rePos, 1);
+}
+
+void VSSYSTEMS::TitleItems(ListSection s) {
+    GetPos(s.getPos);
+    Insert(s.pos - 1, s.title);
+    RePos(s.rePos, 1);
+}
+
+void VSSYSTEMS::DelItems(ListSection s) {
+    if (s.pos == -1) {
+        s.num = 0;
+        return;
+    }
+    RePos(s.rePos, -(s.num + 1));
+    for (int i = 0; i < s.num; ++i)
+        if (hwndList && hwndList->Delete(s.pos) < 0) break;
+    Delete(s.pos - 1);
+    s.num = 0;
+    s.pos = -1;
+}
+
+void VSSYSTEMS::DeleteItem(ListSection s, int index) {
+    if (index == -1) {
+        DelItems(s);
+        return;
+    }
+    if (InSection(index, s.pos, s.num) != 2) return;
+    --s.num;
+    Delete(index);
+    RePos(s.rePos, -1);
+    if (s.num == 0) {
+        Delete(s.pos - 1);
+        s.pos = -1;
+        RePos(s.rePos, -1);
+    }
+}
+
+void VSSYSTEMS::NameKnw(const std::string& name) {
+    NameItem(Facts(), name);
+}
+void VSSYSTEMS::TitleKnw() {
+    TitleItems(Facts());
+}
+void VSSYSTEMS::DelKnw() {
+    DelItems(Facts());
+}
+void VSSYSTEMS::DeleteKnw(int index) {
+    DeleteItem(Facts(), index);
+}
+void VSSYSTEMS::NameOpp(const std::string& text) {
+    NameItem(Opps(), text);
+}
+void VSSYSTEMS::TitleOpp() {
+    TitleItems(Opps());
+}
+void VSSYSTEMS::DelOpp() {
+    DelItems(Opps());
+}
+void VSSYSTEMS::DeleteOpp(int index) {
+    DeleteItem(Opps(), index);
+}
+
+// Without a section there is no position to recompute: asking must not
+// make one appear.
+void VSSYSTEMS::GetKnw(int i, std::string& out) {
+    out.clear();
+    if (PKnw == -1) return;
+    GetPos(1);
+    out = ResTab(Line(PKnw + i));
+}
+
+std::string VSSYSTEMS::GetOpp(int i) {
+    if (POpp == -1) return {};
+    GetPos(2);
+    return ResTab(Line(POpp + i));
+}
+
+void VSSYSTEMS::DeleteRule() {
+    if (PRul == -1) return;
+    Delete(PRul - 1);
+    Delete(PRul - 1);
+    RuleState = 0;
+    PRul = -1;
+    RuleName.clear();
+    RuleSizeName.clear();
+    RePos(1, -2);
+}
+
+void VSSYSTEMS::DeleteHead() {
+    if (PHead == -1) return;
+    Delete(PHead - 1);
+    Delete(PHead - 1);
+    HeadState = 0;
+    PHead = -1;
+    HeaderName.clear();
+    RePos(4, -2);
+}
+
+void VSSYSTEMS::DeleteVar() {
+    if (PVar == -1) return;
+    Delete(PVar - 1);
+    Delete(PVar - 1);
+    VarState = 0;
+    PVar = -1;
+    VarName.clear();
+    VarFile.clear();
+}
+
+int VSSYSTEMS::StoreCopy(std::string& copy, const std::string& target, std::string& stored) {
+    // A copy that already is the stored file (a cancelled edit) stays where it is.
+    if (copy == target) return 0;
+    if (!vs::FileExists(copy)) {
+        // Nothing was written to the working copy: the stored file stands.
+        copy.clear();
+        return 0;
+    }
+    if (int err = vs::MoveReplace(copy, target)) {
+        // Keep the working copy so the next save can store it.
+        rep_.GetErr(err);
+        return -1;
+    }
+    stored = target;
+    copy.clear();
+    return 1;
+}
+
+int VSSYSTEMS::ChName(const std::string& path) {
+    std::string stem = vs::Stem(path);
+    int rc = 0;
+    if (VarState == 1 && !VarFile.empty()) {
+        int moved = StoreCopy(VarFile, FitField(stem + ".var"), VarName);
+        if (moved == 1 && hwndList) hwndList->Replace(PVar, AddTab(VarName));
+        if (moved < 0) rc = -1;
+    }
+    if (InitNew == 1 && !IKWFile.empty()) {
+        if (StoreCopy(IKWFile, FitField(stem + ".ikw"), InitName) < 0) rc = -1;
+    }
+    return rc;
+}
+
+// The records of the listed facts, taken from the facts base in list order.
+// A fact the base lacks has no record to store and is left out.
+std::vector<vs::Dat> VSSYSTEMS::FactsToStore() {
+    std::vector<vs::Dat> out;
+    if (DatNum <= 0) return out;
+    if (!KnowName.empty() && !vs::FileExists(KnowName)) vs::WriteWhole(KnowName, {});
+    vs::Bytes b;
+    std::vector<vs::Dat> base;
+    if (!KnowName.empty() && vs::ReadWhole(KnowName, b) == 0) base = vs::ReadDats(b);
+    for (int i = 0; i < DatNum; ++i) {
+        std::string name = ResTab(Line(PKnw + i));
+        auto it = std::find_if(base.begin(), base.end(),
+                               [&](const vs::Dat& d) { return d.Name == name; });
+        if (it != base.end()) out.push_back(*it);
+    }
+    return out;
+}
+
+int VSSYSTEMS::SaveSys() {
+    ChName(EngineName);
+    LseFile f;
+    f.KTypeName = KTypeName;
+    f.RuleName = RuleName;
+    f.RuleSizeName = RuleSizeName;
+    f.HeaderName = HeaderName;
+    f.VarName = VarName;
+    f.InitName = InitName;
+    f.KnowName = KnowName;
+    f.TypNum = TypNum;
+    f.Facts = FactsToStore();
+    for (int i = 0; i < OppNum; ++i) f.Opposites.push_back(ResTab(Line(POpp + i)));
+    // Written through a temporary beside it: a file that cannot be created
+    // takes no bytes, and the old system file stays whole.
+    if (int err = vs::WriteWhole(EngineName, EncodeLse(f))) {
+        rep_.GetErr(err);
+        return -1;
+    }
+    return 0;
+}
+
+int VSSYSTEMS::OpenSys(const std::string& path) {
+    vs::Bytes b;
+    if (!vs::CanOpenReadWrite(path) || vs::ReadWhole(path, b, kLseHeader) != 0) {
+        rep_.Message("Open Error", "Open Engine", vs::kOk);
+        return -1;
+    }
+    // Read only as far as the stored counts ask: a damaged count cannot make
+    // us read or allocate more than the file holds.
+    LseFile f = DecodeLse(b);
+    uint64_t want = LseSizeFor(f.DatNum, f.OppNum);
+    if (b.size() == kLseHeader && want > kLseHeader) {
+        size_t cap = want > SIZE_MAX ? SIZE_MAX : size_t(want);
+        if (vs::ReadWhole(path, b, cap) == 0) f = DecodeLse(b);
+    }
+    KTypeName = f.KTypeName;
+    RuleName = f.RuleName;
+    RuleSizeName = f.RuleSizeName;
+    HeaderName = f.HeaderName;
+    VarName = f.VarName;
+    InitName = f.InitName;
+    KnowName = f.KnowName;
+    TypNum = f.TypNum;
+
+    ChangeName(path);
+    PRul = PKnw = POpp = PHead = PVar = -1;
+    EngineState = 1;
+    // Flags of a system open before are not carried into this one.
+    RuleState = HeadState = VarState = InitNew = 0;
+    OldVarName = VarName;
+    OldInitName = InitName;
+    IKWFile.clear();
+    VarFile.clear();
+    DatNum = static_cast<int>(f.Facts.size());
+    OppNum = static_cast<int>(f.Opposites.size());
+
+    if (!RuleName.empty()) {
+        RuleState = 1;
+        PRul = 3;
+        Insert(-1, "Rules");
+        Insert(-1, AddTab(RuleName));
+    }
+    if (DatNum > 0) {
+        GetPos(1);
+        Insert(-1, "Facts Base");
+        for (const auto& d : f.Facts) Insert(-1, AddTab(d.Name));
+    }
+    if (OppNum > 0) {
+        GetPos(2);
+        Insert(-1, "Opposites");
+        for (const auto& s : f.Opposites) Insert(-1, AddTab(s));
+    }
+    if (!HeaderName.empty()) {
+        GetPos(3);
+        HeadState = 1;
+        Insert(-1, "System Header");
+        Insert(-1, AddTab(HeaderName));
+    }
+    if (!VarName.empty()) {
+        GetPos(4);
+        VarState = 1;
+        Insert(-1, "System Local Var");
+        Insert(-1, AddTab(VarName));
+    }
+    if (!InitName.empty()) InitNew = 1;
+    Engmod = 0;
+    return 0;
 }

@@ -19,7 +19,8 @@ void StartWorkspace(Workspace& ws, const std::string& currentDir) {
     std::string tol = ToolFilePath(ws);
     vs::Bytes b;
     if (vs::CanOpenReadWrite(tol) && vs::ReadWhole(tol, b) == 0) DecodeToolFile(b, ws.Tools);
+    // Only an empty directory goes; a file of that name is not ours to remove.
     std::error_code ec;
-    std::filesystem::remove(TempDir(ws), ec);  // only an empty directory goes
+    if (std::filesystem::is_directory(TempDir(ws), ec)) std::filesystem::remove(TempDir(ws), ec);
     std::filesystem::create_directory(TempDir(ws), ec);
 }

@@ -6,6 +6,8 @@
 #include "core/json.h"
 #include "core/paths.h"
 #include "model/vsproject.h"
+#include "model/vssystems.h"
+#include "rules/rulesfile.h"
 #include "vorn/commands.h"
 
 namespace {
@@ -32,6 +34,60 @@ void DumpNames(const vs::Bytes& b, vs::JsonOut& j) {
     j.End();
 }
 
+void DumpDat(const vs::Dat& d, vs::JsonOut& j) {
+    j.Object();
+    j.Field("Name", d.Name);
+    j.Field("Description", d.Description);
+    j.Field("KnowType", d.KnowType);
+    j.Field("Units", d.Units);
+    j.FieldNum("inf_limit", d.inf_limit);
+    j.FieldNum("sup_limit", d.sup_limit);
+    j.FieldNum("Step", d.Step);
+    j.FieldNum("lowest", d.lowest);
+    j.FieldNum("low", d.low);
+    j.FieldNum("normal", d.normal);
+    j.FieldNum("high", d.high);
+    j.FieldNum("highest", d.highest);
+    j.Field("Interval", d.Interval);
+    j.Field("Ident", d.Ident);
+    j.End();
+}
+
+void DumpLse(const vs::Bytes& b, vs::JsonOut& j) {
+    LseFile f = DecodeLse(b);
+    j.Object();
+    j.Field("KTypeName", f.KTypeName);
+    j.Field("RuleName", f.RuleName);
+    j.Field("RuleSizeName", f.RuleSizeName);
+    j.Field("HeaderName", f.HeaderName);
+    j.Field("VarName", f.VarName);
+    j.Field("InitName", f.InitName);
+    j.Field("KnowName", f.KnowName);
+    j.Field("TypNum", f.TypNum);
+    j.Field("DatNum", f.DatNum);
+    j.Field("OppNum", f.OppNum);
+    j.Key("Facts").Array();
+    for (const auto& d : f.Facts) DumpDat(d, j);
+    j.End();
+    j.Key("Opposites").Strs(f.Opposites);
+    j.End();
+}
+
+void DumpSiz(const vs::Bytes& b, vs::JsonOut& j) {
+    j.Object();
+    j.Key("Rules").Array();
+    for (const auto& r : vs::ReadRuleIndex(b)) {
+        j.Object();
+        j.Field("size", r.size);
+        j.Field("num", r.num);
+        j.Field("name", r.name);
+        j.Field("bor", r.bor);
+        j.End();
+    }
+    j.End();
+    j.End();
+}
+
 struct Format {
     const char* ext;  // lower case, with its dot
     void (*dump)(const vs::Bytes&, vs::JsonOut&);
@@ -40,6 +96,8 @@ struct Format {
 const Format kFormats[] = {
     {".vrn", DumpVrn},
     {".aux", DumpNames},
+    {".siz", DumpSiz},
+    {".lse", DumpLse},
 };
 
 std::string LowerExt(const std::string& path) {

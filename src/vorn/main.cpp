@@ -13,8 +13,9 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"show", "show FILE.vrn       the lines of the project window", CmdShow},
+    {"show", "show FILE.vrn|.lse  the lines of the project or system window", CmdShow},
     {"dump", "dump FILE           a VORN file's content as JSON", CmdDump},
+    {"renumber", "renumber FILE.rul   renumber the rules, write them and their index", CmdRenumber},
 };
 
 int Usage(FILE* out) {

@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "model/vsproject.h"
+#include "model/vssystems.h"
 #include "vorn/commands.h"
 
 namespace {
@@ -18,16 +19,30 @@ std::string FirstMessage(const vs::ScriptedReporter& rep) {
     return rep.shown.empty() ? "cannot open" : rep.shown.front().text;
 }
 
+bool IsSystemFile(const std::string& path) {
+    return path.size() >= 4 && vs::EqualNoCase(path.substr(path.size() - 4), ".lse");
+}
+
 }  // namespace
 
 int CmdShow(const Args& a) {
     if (a.size() != 1) {
-        Fail("usage: vorn show FILE.vrn");
+        Fail("usage: vorn show FILE.vrn|FILE.lse");
         return 2;
     }
     const std::string& file = a[0];
     vs::ScriptedReporter rep;
     vs::VectorHost host;
+    if (IsSystemFile(file)) {
+        VSSYSTEMS sys(rep, host);
+        sys.NameSys(file);
+        if (sys.CreateSys() != 0 || sys.OpenSys(file) != 0) {
+            Fail(file + ": " + FirstMessage(rep));
+            return 1;
+        }
+        PrintLines(*sys.hwndList);
+        return 0;
+    }
     VSPROJECT pro(rep, host);
     if (pro.OpenPro(file) != 0) {
         Fail(file + ": " + FirstMessage(rep));

@@ -1,6 +1,17 @@
+// Editor windows: open, save, save as and close text files byte for byte.
 #include "shell/win32/editor.h"
 
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include <set>
+
 #include "core/fileio.h"
+#include "shell/win32/app.h"
+#include "shell/win32/childwnd.h"
+#include "shell/win32/commands.h"
+#include "shell/win32/msgbox.h"
 
 const FileFilters kCppFilters = {{"Files (*.cpp)", "*.cpp"}, {"All Files (*.*)", "*.*"}};
 
@@ -15,4 +26,112 @@ int SaveEditText(HWND edit, const std::string& path) {
     std::string text(size_t(n) + 1, '\0');
     n = GetWindowTextA(edit, text.data(), n + 1);
     return vs::WriteWhole(path, vs::Bytes(text.begin(), text.begin() + n));
+}
+
+bool IsEditor(HWND w) {
+    char cls[16] = "";
+    return w && GetClassNameA(w, cls, sizeof cls) && std::string(cls) == "Main";
+}
+
+static int AskName(std::string& name) {
+    return SaveDlg(kCppFilters, "Save File As ...", ".cpp", name, OFN_OVERWRITEPROMPT);
+}
+
+// Writes the editor's text under its title; clears the modified flag only
+// when the file really holds the text.
+static int WriteEditor(HWND w, const std::string& path) {
+    HWND edit = GetWindow(w, GW_CHILD);
+    int err = SaveEditText(edit, path);
+    if (err == 0) SendMessageA(edit, EM_SETMODIFY, FALSE, 0);
+    return err;
+}
+
+void OpenEdit(const char* name) {
+    HWND w = CrearMdiCh("Main", name);
+    if (!w) {
+        VsMessageBox(nullptr, "Impossible crear finestra del editor", "vornstudio", MB_OK);
+        return;
+    }
+    vs::Bytes b;
+    if (vs::ReadWhole(name, b) == 0) {
+        HWND edit = GetWindow(w, GW_CHILD);
+        SendMessageA(edit, EM_SETLIMITTEXT, 0, 0);  // the largest the control holds
+        std::string text(b.begin(), b.end());
+        SetWindowTextA(edit, text.c_str());
+    }
+    Ws().EditState = 1;
+}
+
+void OpenFile(HWND) {
+    std::string name;
+    if (OpenDlg({{" Files (*.cpp)", "*.cpp"}}, "Open File", ".cpp", name, OFN_CREATEPROMPT) != 0)
+        return;
+    Ws().EditState = 1;
+    OpenEdit(name.c_str());
+}
+
+void SaveFile(HWND w) {
+    if (Ws().EditRule == 1 || !IsEditor(w)) return;
+    std::string title = WindowTitle(w);
+    if (title == "untitled") {
+        SaveFileAs(w);
+        return;
+    }
+    if (int err = WriteEditor(w, title)) {
+        VsMessageBox(nullptr, "No Va be", "", MB_OK);
+        Boxes().GetErr(err);
+    }
+}
+
+void SaveFileAs(HWND w) {
+    if (Ws().EditRule == 1 || !IsEditor(w)) return;
+    std::string name;
+    if (AskName(name) != 0) return;
+    SetWindowTextA(w, name.c_str());
+    if (int err = WriteEditor(w, name)) Boxes().GetErr(err);
+}
+
+int AskSaveEditor(HWND w) {
+    HWND edit = GetWindow(w, GW_CHILD);
+    int answer = edit && SendMessageA(edit, EM_GETMODIFY, 0, 0)
+                     ? VsMessageBox(nullptr, "File Has been change. Save before Closing?",
+                                    "Close notification", MB_YESNOCANCEL)
+                     : IDNO;
+    if (answer != IDYES) return answer;
+    std::string name = WindowTitle(w);
+    if (name == "untitled" && AskName(name) != 0) return IDYES;  // closes unsaved, as asked
+    if (int err = WriteEditor(w, name)) {
+        Boxes().GetErr(err);
+        return IDCANCEL;  // the text could not be stored: keep the window
+    }
+    return IDYES;
+}
+
+int CloseFile(HWND w) {
+    if (Ws().EditRule == 1) return 0;
+    if (AskSaveEditor(w) == IDCANCEL) return 1;
+    Ws().EditState = 0;
+    if (HWND edit = GetWindow(w, GW_CHILD)) DestroyWindow(edit);
+    return 0;
+}
+
+int DestroyMdiE() {
+    // Step past the project and system windows to the top-most editor.
+    HWND top = GetMdi();
+    std::set<HWND> seen;
+    while (top && (Project().IsProWin(top) || top == HWND(Systems().GetHwnd()))) {
+        if (!seen.insert(top).second) {
+            top = nullptr;
+            break;
+        }
+        NextMdi(top);
+        top = GetMdi();
+    }
+    if (!top) {
+        VsMessageBox(nullptr, "There is no File Open", "WARNING", MB_OK | MB_ICONSTOP);
+        return 0;
+    }
+    if (CloseFile(top) == 1) return 1;
+    DestroyMdiCh(top);
+    return 0;
 }

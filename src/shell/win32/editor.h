@@ -12,3 +12,9 @@ extern const FileFilters kCppFilters;
 std::string WindowTitle(HWND w);
 // Writes the control's whole text to the file, byte for byte; 0 or errno.
 int SaveEditText(HWND edit, const std::string& path);
+// The window is an editor window (class "Main").
+bool IsEditor(HWND w);
+// Asks whether to save a modified editor and saves it on Yes (an untitled
+// one through the save dialog). Returns IDYES, IDNO or IDCANCEL; IDCANCEL too
+// when the file could not be written.
+int AskSaveEditor(HWND w);

@@ -2,8 +2,6 @@
 // sequence.
 #include <windows.h>
 
-#include <commdlg.h>
-
 #include "core/fileio.h"
 #include "shell/win32/app.h"
 #include "shell/win32/childwnd.h"
@@ -312,25 +310,14 @@ void ExitVornStudio(HWND frame) {
         DestroyMdiS();
     }
     if (Ws().EditState == 1) {
+        // Only the top-most child is asked about; the others go with the frame.
         HWND top = GetMdi();
-        HWND ctl = nullptr;
-        answer = TextState(ctl) ? Ask(frame, "File Has been change. Save before Closing?",
-                                      "Close notification")
-                                : IDNO;
-        if (answer == IDCANCEL) return;
-        if (answer == IDYES && top) {
-            std::string name = WindowTitle(top);
-            if (name != "untitled" ||
-                SaveDlg(kCppFilters, "Save File As ...", ".cpp", name, OFN_OVERWRITEPROMPT) == 0) {
-                if (int err = SaveEditText(ctl, name)) {
-                    Boxes().GetErr(err);
-                    return;  // keep the text rather than lose it
-                }
-            }
-        }
+        if (top && AskSaveEditor(top) == IDCANCEL) return;
         Ws().EditState = 0;
-        if (ctl) DestroyWindow(ctl);
-        if (top) DestroyMdiCh(top);
+        if (top) {
+            if (HWND ctl = GetWindow(top, GW_CHILD)) DestroyWindow(ctl);
+            DestroyMdiCh(top);
+        }
     }
     DestroyWindow(frame);
 }

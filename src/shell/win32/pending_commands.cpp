@@ -41,10 +41,3 @@ void DebugVORN(HWND) {}
 void CompileTools(HWND) {}
 int CompileVORN(HWND) { return 0; }
 void ExecVORN(HWND) {}
-
-void OpenEdit(const char*) {}
-void OpenFile(HWND) {}
-void SaveFile(HWND) {}
-void SaveFileAs(HWND) {}
-int CloseFile(HWND) { return 0; }
-int DestroyMdiE() { return 0; }

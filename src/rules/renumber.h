@@ -1,0 +1,61 @@
+// Rule numbering: ReNumRules and SaveRules over a rules text window and the
+// rule editor's list of rules, the same in the app, the tests and vorn.
+#pragma once
+#include <string>
+
+#include "core/lines.h"
+#include "core/reporter.h"
+#include "rules/rulesfile.h"
+
+namespace vs {
+
+// The editor window that holds the rules text.
+class RulesText {
+public:
+    virtual ~RulesText() = default;
+    virtual std::string Text() const = 0;
+    // Replaces the whole text; the window then shows its first line.
+    virtual void SetText(std::string text) = 0;
+    // Scrolls so that line (0-based) is the fourth visible line; lines 0 to 2
+    // leave the window at its first line.
+    virtual void ScrollToFourth(int line) = 0;
+};
+
+// A rules text held in memory; TopLine is the first visible line.
+class MemoryRulesText : public RulesText {
+public:
+    explicit MemoryRulesText(std::string text = {}) : text_(std::move(text)) {}
+    std::string Text() const override { return text_; }
+    void SetText(std::string text) override {
+        text_ = std::move(text);
+        TopLine = 0;
+    }
+    void ScrollToFourth(int line) override { TopLine = line > 3 ? line - 3 : 0; }
+    const std::string& text() const { return text_; }
+    int TopLine = 0;
+
+private:
+    std::string text_;
+};
+
+// Line of a position: the CR LF pairs before it.
+int LineOfPos(const std::string& text, size_t pos);
+
+// Renumbers the rules text in one pass and refills the list with "Rule 1" ..
+// "Rule n"; sets RuleNum; with grv 1 also writes the index to RuleSize.
+// Returns the list entry selected on entry, or -1 when none was or when a
+// rule number had to be rewritten.
+int ReNumRules(RulesText& text, Lines& rules, int grv, RulesState& st, Reporter& rep);
+
+// Errors of a save (errno values, already reported where GetErr has a text).
+struct SaveErrors {
+    int index = 0;
+    int rules = 0;
+};
+
+// ReNumRules writing the index, then the text to RuleFile. 0, or -1 when a
+// file could not be written.
+int SaveRules(RulesText& text, Lines& rules, RulesState& st, Reporter& rep,
+              SaveErrors* errs = nullptr);
+
+}  // namespace vs

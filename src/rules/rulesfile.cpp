@@ -1,0 +1,99 @@
+#include "rules/rulesfile.h"
+
+#include <cstring>
+
+#include "core/paths.h"
+#include "shell/workspace.h"
+
+namespace vs {
+
+void PutRuleType(ByteWriter& w, const rule_type& r) {
+    w.I32(r.size);
+    w.I32(r.num);
+    w.Field(r.name, kPathField);
+    w.I32(r.bor);
+}
+
+std::vector<rule_type> ReadRuleIndex(const Bytes& b) {
+    std::vector<rule_type> v;
+    ByteReader rd(b);
+    while (rd.Remaining() >= kRuleTypeSize) {
+        rule_type r;
+        rd.I32(r.size);
+        rd.I32(r.num);
+        rd.Field(r.name, kPathField);
+        rd.I32(r.bor);
+        v.push_back(std::move(r));
+    }
+    return v;
+}
+
+std::string RuleIndexName(std::string_view rulesPath) { return Companion(rulesPath, ".siz"); }
+
+RulesState& TheRules() {
+    static RulesState st;
+    return st;
+}
+
+int IsRule() { return TheWorkspace().EditRule; }
+
+ptrdiff_t FindStr(const char* name, const char* text, ptrdiff_t len, ptrdiff_t ini) {
+    ptrdiff_t p = ini, k = 0;
+    while (p < len) {
+        if (text[p] == name[k]) {
+            ++p;
+            if (name[++k] == '\0') return p - k;
+        } else {
+            ++p;
+            k = 0;
+        }
+    }
+    return -1;
+}
+
+void InsText(char* text, const char* buf, ptrdiff_t pos, ptrdiff_t len, int ret) {
+    size_t n = std::strlen(buf);
+    size_t shift = n + (ret == 1 ? 2 : 0);
+    std::memmove(text + pos + shift, text + pos, size_t(len - pos) + 1);
+    std::memcpy(text + pos, buf, n);
+    if (ret == 1) {
+        text[pos + n] = '\r';
+        text[pos + n + 1] = '\n';
+    }
+}
+
+RuleIndexWriter::RuleIndexWriter(const std::string& path, Reporter& rep) : rep_(rep) {
+    err_ = file_.Open(path);
+    if (err_) rep_.GetErr(err_);
+}
+
+RuleIndexWriter::~RuleIndexWriter() { Close(); }
+
+void RuleIndexWriter::Add(long long size, long long number) {
+    if (err_) return;
+    rule_type r;
+    r.size = static_cast<int32_t>(size);
+    r.num = static_cast<int32_t>(number);
+    r.name = "Rule " + std::to_string(number);
+    PutRuleType(buf_, r);
+    if (buf_.bytes().size() >= 64 * 1024) Flush();
+}
+
+void RuleIndexWriter::Flush() {
+    Bytes b = buf_.take();
+    file_.Write(b.data(), b.size());
+    b.clear();
+    buf_ = ByteWriter();
+}
+
+int RuleIndexWriter::Close() {
+    if (closed_) return err_;
+    closed_ = true;
+    if (err_) return err_;
+    Flush();
+    err_ = file_.Commit();
+    if (err_) rep_.GetErr(err_);
+    return err_;
+}
+
+}  // namespace vs

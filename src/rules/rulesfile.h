@@ -1,0 +1,71 @@
+// The rules file (.rul), its rule index (.siz) and the two text routines the
+// numbering is built on.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/fixed.h"
+#include "core/reporter.h"
+#include "core/safefile.h"
+
+namespace vs {
+
+// One record of the rule index: 267 bytes, little-endian, no padding.
+struct rule_type {
+    int32_t size = 0;  // characters of the rule's chunk
+    int32_t num = 0;   // ignored by readers; written as the rule's number
+    std::string name;  // "Rule n", 255-byte field
+    int32_t bor = 0;
+};
+constexpr size_t kRuleTypeSize = 267;
+
+void PutRuleType(ByteWriter& w, const rule_type& r);
+// Every whole record of an index; a trailing partial record is not a rule.
+std::vector<rule_type> ReadRuleIndex(const Bytes& b);
+
+// Path up to its first "." plus ".siz"; a path without "." gets ".siz" added.
+std::string RuleIndexName(std::string_view rulesPath);
+
+// State shared by the numbering and the rule editor.
+struct RulesState {
+    std::string RuleFile = "untitled.rul";
+    std::string RuleSize = "untitled.siz";
+    int RuleNum = 0;
+};
+RulesState& TheRules();
+
+// The rule editor is open (the workspace's EditRule).
+int IsRule();
+
+// Position of the first occurrence of name in text from ini while below len
+// (callers pass the text length plus one), or -1. A character that breaks a
+// partial match is not tried again as a first character, so "RRule" holds
+// no "Rule".
+ptrdiff_t FindStr(const char* name, const char* text, ptrdiff_t len, ptrdiff_t ini);
+// Inserts buf (followed by CR LF when ret is 1) into the zero-terminated text
+// of length len at pos. The caller guarantees the room.
+void InsText(char* text, const char* buf, ptrdiff_t pos, ptrdiff_t len, int ret);
+
+// Writes the index record by record into a file that replaces the old index
+// only when complete. Failures are reported through GetErr.
+class RuleIndexWriter {
+public:
+    RuleIndexWriter(const std::string& path, Reporter& rep);
+    ~RuleIndexWriter();
+    void Add(long long size, long long number);
+    // 0, or the errno already reported (also when the file did not open).
+    int Close();
+
+private:
+    void Flush();
+    Reporter& rep_;
+    SafeFile file_;
+    ByteWriter buf_;
+    int err_ = 0;
+    bool closed_ = false;
+};
+
+}  // namespace vs

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "core/fileio.h"
+#include "core/fixed.h"
+#include "core/json.h"
+#include "core/lines.h"
+#include "core/paths.h"
+#include "core/reporter.h"
+#include "scratch_dir.h"
+
+using namespace vs;
+
+// ---- fixed fields and integers ----
+
+TEST(FixedField, ReaderStopsAtZeroOrCutsAtWidthLessOne) {
+    struct Case {
+        Bytes field;
+        std::string want;
+    } cases[] = {
+        {{'a', 'b', 0, 'x', 'y'}, "ab"},      // bytes after the zero are ignored
+        {{0, 'x', 'y', 'z', 'w'}, ""},        // empty text
+        {{'a', 'b', 'c', 'd', 'e'}, "abcd"},  // no zero: w-1 characters
+        {{'a', 'b', 'c', 'd', 0}, "abcd"},    // full field
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetField(c.field.data(), 5), c.want);
+}
+
+TEST(FixedField, WriterCutsAtWidthLessOneAndPadsWithZeros) {
+    Bytes b(6, 0xEE);
+    PutField(b.data(), 5, "abcdefgh");
+    EXPECT_EQ(b, (Bytes{'a', 'b', 'c', 'd', 0, 0xEE}));
+    PutField(b.data(), 5, "x");
+    EXPECT_EQ(b, (Bytes{'x', 0, 0, 0, 0, 0xEE}));
+    EXPECT_EQ(FitField(std::string(300, 'p')).size(), 254u);
+    EXPECT_EQ(FitField(std::string("ab\0cd", 5)), "ab");
+}
+
+TEST(FixedField, IntegersAndDoublesAreLittleEndian) {
+    uint8_t b[8];
+    PutI32(b, -2);
+    EXPECT_EQ(Bytes(b, b + 4), (Bytes{0xFE, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(GetI32(b), -2);
+    PutI32(b, 0x01020304);
+    EXPECT_EQ(Bytes(b, b + 4), (Bytes{4, 3, 2, 1}));
+    PutF64(b, 1.0);
+    EXPECT_EQ(Bytes(b, b + 8), (Bytes{0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
+    PutF64(b, -0.1);
+    EXPECT_EQ(GetF64(b), -0.1);
+}
+
+TEST(ByteReader, ShortReadKeepsTargetAndEndsTheReading) {
+    Bytes b = {'h', 'i', 0, 0, 0, 0, 7, 0, 0, 1, 2, 3, 4};
+    ByteReader r(b);
+    std::string s = "keep";
+    int32_t n = 99;
+    EXPECT_TRUE(r.Field(s, 5));
+    EXPECT_EQ(s, "hi");
+    EXPECT_TRUE(r.I32(n));
+    EXPECT_EQ(n, 0x700);
+    EXPECT_FALSE(r.Field(s, 5));
+    EXPECT_EQ(s, "hi");
+    EXPECT_EQ(r.Pos(), 9u);
+    // The bytes left would hold an integer, but not at the offset the format
+    // gives it: it keeps its value.
+    EXPECT_FALSE(r.I32(n));
+    EXPECT_EQ(n, 0x700);
+    EXPECT_EQ(r.Remaining(), 0u);
+}
+
+TEST(NameRecords, TrailingPartialRecordIsNotAName) {
+    Bytes b = NameFile({"alpha", "beta"});
+    b.insert(b.end(), 30, 'z');
+    EXPECT_EQ(ReadNameRecords(b), (std::vector<std::string>{"alpha", "beta"}));
+    Bytes w = WriteNameRecords({"alpha", std::string(60, 'n')});
+    ASSERT_EQ(w.size(), 100u);
+    EXPECT_EQ(ReadNameRecords(w), (std::vector<std::string>{"alpha", std::string(49, 'n')}));
+}
+
+// ---- path rules ----
+
+TEST(Paths, CutAtTheFirstDotOfTheWholePath) {
+    struct Case {
+        const char* path;
+        const char* stem;
+        const char* base;
+        const char* dir;
+    } cases[] = {
+        {"C:\\work\\plant.vrn", "C:\\work\\plant", "plant", "C:\\work"},
+        {"/work/plant.vrn", "/work/plant", "plant", "/work"},
+        {"plant.vrn", "plant", "plant", ""},
+        {"C:\\my.dir\\plant.vrn", "C:\\my", "my", "C:"},  // a dot in a directory cuts there
+        {"C:\\work\\plant.old.vrn", "C:\\work\\plant", "plant", "C:\\work"},
+        {"C:\\work\\noext", "C:\\work\\noext", "noext", "C:\\work"},
+        {"C:\\work\\.vrn", "C:\\work\\", "", "C:\\work"},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(Stem(c.path), c.stem);
+        EXPECT_EQ(BaseName(c.path), c.base);
+        EXPECT_EQ(ProjectDir(c.path), c.dir);
+    }
+    EXPECT_EQ(Companion("C:\\work\\plant.vrn", ".aux"), "C:\\work\\plant.aux");
+    EXPECT_EQ(Companion("C:\\my.dir\\r.rul", ".siz"), "C:\\my.siz");
+}
+
+TEST(Paths, TrailingSeparatorAndCase) {
+    EXPECT_EQ(TrimTrailingSep("C:\\"), "C:");
+    EXPECT_EQ(TrimTrailingSep("C:\\vs\\"), "C:\\vs");
+    EXPECT_EQ(TrimTrailingSep("C:\\vs"), "C:\\vs");
+    EXPECT_EQ(TrimTrailingSep("/"), "");
+    EXPECT_EQ(TrimTrailingSep("/a//"), "/a/");  // only one is removed
+    EXPECT_TRUE(EqualNoCase("C:\\Work\\A.VRN", "c:\\work\\a.vrn"));
+    EXPECT_FALSE(EqualNoCase("abc", "abcd"));
+    EXPECT_FALSE(EqualNoCase("\xC9", "\xE9"));  // 8-bit letters are compared as they are
+}
+
+// ---- whole files ----
+
+TEST(FileIo, WriteReadAndLimits) {
+    ScratchDir d;
+    std::string f = d.Path("a.bin");
+    Bytes data = {1, 2, 0, 3, 0x0D, 0x0A, 0x1A};
+    ASSERT_EQ(WriteWhole(f, data), 0);
+    Bytes got;
+    EXPECT_EQ(ReadWhole(f, got), 0);
+    EXPECT_EQ(got, data);
+    EXPECT_EQ(ReadWhole(f, got, 3), 0);
+    EXPECT_EQ(got, (Bytes{1, 2, 0}));
+    EXPECT_EQ(FileSize(f), 7);
+    ASSERT_EQ(WriteWhole(f, {}), 0);
+    EXPECT_EQ(FileSize(f), 0);
+    EXPECT_FALSE(std::filesystem::exists(f + ".vs~"));
+
+    EXPECT_EQ(ReadWhole(d.Path("missing"), got), ENOENT);
+    EXPECT_EQ(FileSize(d.Path("missing")), -1);
+    EXPECT_FALSE(FileExists(d.str()));  // a directory is not a file
+}
+
+TEST(FileIo, FailedWriteCreatesNothing) {
+    ScratchDir d;
+    std::string f = d.Path("nodir/a.bin");
+    EXPECT_NE(WriteWhole(f, {1, 2}), 0);
+    EXPECT_FALSE(std::filesystem::exists(d.Path("nodir")));
+}
+
+TEST(FileIo, MoveReplaceNeverLosesTheTarget) {
+    ScratchDir d;
+    std::string from = d.Path("from"), to = d.Path("to");
+    WriteText(from, "new");
+    WriteText(to, "old");
+    ASSERT_EQ(MoveReplace(from, to), 0);
+    EXPECT_EQ(ReadBytes(to), (Bytes{'n', 'e', 'w'}));
+    EXPECT_FALSE(FileExists(from));
+
+    EXPECT_EQ(MoveReplace(from, to), ENOENT);  // no source: the target stays
+    EXPECT_EQ(ReadBytes(to), (Bytes{'n', 'e', 'w'}));
+}
+
+TEST(FileIo, MoveReplaceAcrossFileSystemsCopiesThenReplaces) {
+    ScratchDir d;
+    struct stat a, b;
+    if (::stat("/dev/shm", &a) != 0 || ::stat(d.str().c_str(), &b) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system at hand";
+    std::string from = "/dev/shm/vs_move_" + std::to_string(::getpid());
+    std::string to = d.Path("to");
+    WriteText(from, "new");
+    WriteText(to, "old");
+    ASSERT_EQ(MoveReplace(from, to), 0);
+    EXPECT_EQ(ReadBytes(to), (Bytes{'n', 'e', 'w'}));
+    EXPECT_FALSE(FileExists(from));
+    std::filesystem::remove(from);
+}
+
+TEST(FileIo, ReadOnlyFileDoesNotOpenForReadingAndWriting) {
+    ScratchDir d;
+    std::string f = d.Path("ro");
+    WriteText(f, "x");
+    EXPECT_TRUE(CanOpenReadWrite(f));
+    MakeReadOnly(f);
+    EXPECT_FALSE(CanOpenReadWrite(f));
+    EXPECT_FALSE(CanOpenReadWrite(d.Path("missing")));
+    EXPECT_FALSE(CanOpenReadWrite(d.str()));
+    EXPECT_EQ(RemoveFile(d.Path("missing")), 0);
+}
+
+// ---- list lines ----
+
+TEST(VectorLines, BehavesAsAListBox) {
+    VectorLines l;
+    EXPECT_EQ(l.Insert(1, "past end"), -1);
+    EXPECT_EQ(l.Insert(-1, "a"), 0);
+    EXPECT_EQ(l.Insert(-1, "c"), 1);
+    ASSERT_TRUE(l.Select(1));
+    EXPECT_EQ(l.Insert(1, "b"), 1);
+    EXPECT_EQ(l.Selection(), 2);  // the selected line moves with its text
+    EXPECT_EQ(l.All(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(l.Delete(3), -1);
+    EXPECT_EQ(l.Text(-1), "");
+    EXPECT_EQ(l.Delete(2), 2);
+    EXPECT_EQ(l.Selection(), -1);
+    EXPECT_FALSE(l.Select(2));
+    EXPECT_TRUE(l.Replace(0, "A"));
+    EXPECT_EQ(l.All(), (std::vector<std::string>{"A", "b"}));
+}
+
+// ---- messages ----
+
+TEST(Reporter, FileErrorsShowTheirOwnTexts) {
+    struct Case {
+        int err;
+        const char* text;
+    } cases[] = {
+        {ENOENT, "No such file or directory"},
+        {EMFILE, "Too many open files"},
+        {EACCES, "Permison denied"},
+        {EINVAL, "Invalid acces code"},
+    };
+    for (const auto& c : cases) {
+        ScriptedReporter rep;
+        rep.GetErr(c.err);
+        ASSERT_EQ(rep.shown.size(), 1u);
+        EXPECT_EQ(rep.shown[0].text, c.text);
+        EXPECT_EQ(rep.shown[0].caption, "WARNING");
+        EXPECT_EQ(rep.shown[0].kind, unsigned(kOk | kIconStop));
+    }
+    ScriptedReporter rep;
+    rep.GetErr(EIO);  // no text of its own: nothing is shown
+    EXPECT_TRUE(rep.shown.empty());
+}
+
+TEST(Reporter, ScriptAnswersThenFallsBack) {
+    ScriptedReporter rep(Answer::No);
+    rep.Then(Answer::Yes);
+    EXPECT_EQ(rep.Message("q", "c", kYesNoCancel), Answer::Yes);
+    EXPECT_EQ(rep.Message("q", "c", kYesNoCancel), Answer::No);
+    EXPECT_EQ(rep.Message("m", "c", kOk), Answer::Ok);
+    EXPECT_EQ(rep.shown.size(), 3u);
+}
+
+// ---- JSON ----
+
+TEST(Json, QuotingEscapesControlAndEightBitBytes) {
+    struct Case {
+        std::string in;
+        const char* out;
+    } cases[] = {
+        {"plain", R"("plain")"},
+        {"a\"b\\c", R"("a\"b\\c")"},
+        {"\t\r\n", R"("\t\r\n")"},
+        {std::string("\x01\x1f\x7f", 3), R"("\u0001\u001f\u007f")"},
+        {"caf\xE9", R"("caf\u00e9")"},
+        {"\xFF\x80", R"("\u00ff\u0080")"},
+        {std::string("a\0b", 3), R"("a\u0000b")"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(JsonQuote(c.in), c.out);
+}
+
+TEST(Json, LayoutOfNestedValues) {
+    JsonOut j;
+    j.Object();
+    j.Field("s", "x");
+    j.Field("n", int32_t(-3));
+    j.FieldNum("d", 0.5);
+    j.FieldNum("inf", std::numeric_limits<double>::infinity());
+    j.FieldNum("nan", std::nan(""));
+    j.Key("empty").Strs({});
+    j.Key("list").Strs({"a", "b"});
+    j.Key("obj").Object().End();
+    j.Key("arr").Array().Object().Field("k", int64_t(1)).End().End();
+    j.End();
+    EXPECT_EQ(j.str(),
+              "{\n"
+              "  \"s\": \"x\",\n"
+              "  \"n\": -3,\n"
+              "  \"d\": 0.5,\n"
+              "  \"inf\": null,\n"
+              "  \"nan\": null,\n"
+              "  \"empty\": [],\n"
+              "  \"list\": [\n"
+              "    \"a\",\n"
+              "    \"b\"\n"
+              "  ],\n"
+              "  \"obj\": {},\n"
+              "  \"arr\": [\n"
+              "    {\n"
+              "      \"k\": 1\n"
+              "    }\n"
+              "  ]\n"
+              "}\n");
+}

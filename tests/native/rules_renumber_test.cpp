@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "core/fileio.h"
+#include "rules/renumber.h"
+#include "rules_literal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path dir;
+    TempDir() {
+        static int n = 0;
+        dir = fs::temp_directory_path() /
+              ("vs_rules_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+        fs::create_directories(dir);
+    }
+    ~TempDir() { fs::remove_all(dir); }
+    std::string Path(const char* name) const { return (dir / name).string(); }
+};
+
+std::string Slurp(const std::string& path) {
+    vs::Bytes b;
+    vs::ReadWhole(path, b);
+    return std::string(b.begin(), b.end());
+}
+
+// A rules list holding n entries with one of them selected (-1: none).
+void FillList(vs::VectorLines& l, int n, int sel) {
+    for (int i = 0; i < n; ++i) l.Insert(-1, "old");
+    l.Select(sel);
+}
+
+struct Outcome {
+    std::string text;
+    std::vector<std::string> list;
+    std::string index;
+    int ruleNum = 0, result = 0, top = 0;
+};
+
+Outcome RunFast(const std::string& in, int sel = -1) {
+    TempDir t;
+    vs::MemoryRulesText win(in);
+    vs::VectorLines list;
+    FillList(list, 5, sel);
+    vs::RulesState st;
+    st.RuleSize = t.Path("r.siz");
+    vs::ScriptedReporter rep;
+    Outcome o;
+    o.result = vs::ReNumRules(win, list, 1, st, rep);
+    o.text = win.text();
+    o.list = list.All();
+    o.index = Slurp(st.RuleSize);
+    o.ruleNum = st.RuleNum;
+    o.top = win.TopLine;
+    EXPECT_TRUE(rep.shown.empty());
+    return o;
+}
+
+Outcome RunLiteral(const std::string& in, int sel = -1) {
+    TempDir t;
+    vs::MemoryRulesText win(in);
+    vs::VectorLines list;
+    FillList(list, 5, sel);
+    vs::RulesState st;
+    vs::ScriptedReporter rep;
+    Outcome o;
+    {
+        vs::RuleIndexWriter idx(t.Path("r.siz"), rep);
+        o.result = literal::ReNumRules(win, list, &idx, st);
+    }
+    o.text = win.text();
+    o.list = list.All();
+    o.index = Slurp(t.Path("r.siz"));
+    o.ruleNum = st.RuleNum;
+    o.top = win.TopLine;
+    return o;
+}
+
+std::vector<std::string> RuleNames(int n) {
+    std::vector<std::string> v;
+    for (int i = 1; i <= n; ++i) v.push_back("Rule " + std::to_string(i));
+    return v;
+}
+
+int32_t SizeAt(const std::string& index, int rec) {
+    return vs::GetI32(reinterpret_cast<const uint8_t*>(index.data()) + rec * 267);
+}
+
+struct Case {
+    const char* what;
+    std::string in, out;
+    int rules;
+};
+
+const Case kCases[] = {
+    {"headers 3 and 7", "Rule 3\r\nA\r\nEndRule\r\nRule 7\r\nB\r\nEndRule\r\n",
+     "Rule 1\r\nA\r\nEndRule\r\nRule 2\r\nB\r\nEndRule\r\n", 2},
+    {"bare header", "Rule\r\nA\r\nEndRule\r\n", "Rule 1\r\nA\r\nEndRule\r\n", 1},
+    {"header without space", "Rule5\r\nA\r\nEndRule\r\n", "Rule 1\r\nA\r\nEndRule\r\n", 1},
+    {"leading zero", "Rule 01\r\nA\r\nEndRule\r\n", "Rule 1\r\nA\r\nEndRule\r\n", 1},
+    {"number of 25 digits", "Rule 1234567890123456789012345\r\nA\r\nEndRule\r\n",
+     "Rule 1\r\nA\r\nEndRule\r\n", 1},
+    {"EndRule missing before the next rule", "Rule 1\r\nA\r\nRule 2\r\nB\r\nEndRule\r\n",
+     "Rule 1\r\nA\r\nEndRule\r\nRule 2\r\nB\r\nEndRule\r\n", 2},
+    {"EndRule missing at the end, no final line break", "Rule 1\r\nA",
+     "Rule 1\r\nAEndRule\r\n", 1},
+    {"EndRule without a rule", "Rule 1\r\nA\r\nEndRule\r\nEndRule\r\n",
+     "Rule 1\r\nA\r\nEndRule\r\nRule 2\r\nEndRule\r\n", 2},
+    {"the word Rules in a body", "Rule 1\r\n// Rules here\r\nEndRule\r\n",
+     "Rule 1\r\n// EndRule\r\nRule 2s here\r\nEndRule\r\n", 2},
+    // FindStr misses the "Rule" of "RRule"; the "Rule" ending the next
+    // "EndRule" is taken instead, and a header is inserted before that.
+    {"RRule", "Rule 1\r\nA\r\nEndRule\r\nRRule 2\r\nB\r\nEndRule\r\n",
+     "Rule 1\r\nA\r\nEndRule\r\nRRule 2\r\nB\r\nRule 2\r\nEndRule\r\n", 2},
+    {"no rule at all", "abc", "abc", 0},
+    // An inserted "EndRule" that FindStr cannot see (it follows an "E") still
+    // closes its rule: the next rule is not swallowed, and the scan never
+    // goes back.
+    {"hidden EndRule before the next rule", "Rule 1\r\nAERule 2\r\nB\r\nEndRule\r\n",
+     "Rule 1\r\nAEEndRule\r\nRule 2\r\nB\r\nEndRule\r\n", 2},
+    {"hidden EndRule at the end", "Rule 1\r\nxE", "Rule 1\r\nxEEndRule\r\n", 1},
+};
+
+TEST(ReNumRules, EdgeCases) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Outcome o = RunFast(c.in);
+        EXPECT_EQ(o.text, c.out);
+        EXPECT_EQ(o.list, RuleNames(c.rules));
+        EXPECT_EQ(o.ruleNum, c.rules);
+        EXPECT_EQ(o.index.size(), size_t(c.rules) * 267);
+        Outcome l = RunLiteral(c.in);
+        EXPECT_EQ(l.text, o.text);
+        EXPECT_EQ(l.index, o.index);
+    }
+}
+
+TEST(ReNumRules, SixLineIndex) {
+    Outcome o = RunFast("Rule 1\r\nA\r\nEndRule\r\nRule 2\r\nB\r\nEndRule\r\n");
+    ASSERT_EQ(o.index.size(), 2u * 267);
+    const auto* p = reinterpret_cast<const uint8_t*>(o.index.data());
+    EXPECT_EQ(vs::GetI32(p), 20);
+    EXPECT_EQ(vs::GetI32(p + 4), 1);
+    EXPECT_EQ(vs::GetField(p + 8, 255), "Rule 1");
+    EXPECT_EQ(vs::GetI32(p + 263), 0);
+    EXPECT_EQ(vs::GetI32(p + 267), 18);
+    EXPECT_EQ(vs::GetField(p + 267 + 8, 255), "Rule 2");
+    EXPECT_EQ(vs::GetI32(p + 267 + 263), 0);
+    EXPECT_EQ(o.top, 3);  // six lines: the end of the text is on line 6
+}
+
+TEST(ReNumRules, TextBeforeTheFirstRuleIsInNoChunk) {
+    Outcome o = RunFast("head\r\nRule 1\r\nA\r\nEndRule\r\nRule 2\r\nB\r\nEndRule\r\n");
+    EXPECT_EQ(SizeAt(o.index, 0), 20);
+    EXPECT_EQ(SizeAt(o.index, 1), 18);
+}
+
+TEST(ReNumRules, ReturnValue) {
+    const std::string right = "Rule 1\r\nA\r\nEndRule\r\nRule 2\r\nB\r\nEndRule\r\n";
+    const std::string wrong = "Rule 1\r\nA\r\nEndRule\r\nRule 9\r\nB\r\nEndRule\r\n";
+    EXPECT_EQ(RunFast(right, -1).result, -1);
+    EXPECT_EQ(RunFast(right, 2).result, 2);
+    EXPECT_EQ(RunFast(wrong, 2).result, -1);
+    // A space alone is no rewritten number.
+    EXPECT_EQ(RunFast("Rule1\r\nA\r\nEndRule\r\n", 0).result, 0);
+}
+
+TEST(ReNumRules, WithoutIndexWritesNothing) {
+    TempDir t;
+    vs::MemoryRulesText win("Rule 4\r\nA\r\nEndRule\r\n");
+    vs::VectorLines list;
+    vs::RulesState st;
+    st.RuleSize = t.Path("r.siz");
+    vs::ScriptedReporter rep;
+    vs::ReNumRules(win, list, 0, st, rep);
+    EXPECT_EQ(win.text(), "Rule 1\r\nA\r\nEndRule\r\n");
+    EXPECT_FALSE(fs::exists(st.RuleSize));
+}
+
+TEST(SaveRules, WritesTextAndIndex) {
+    TempDir t;
+    vs::RulesState st;
+    st.RuleFile = t.Path("heat.rul");
+    st.RuleSize = vs::RuleIndexName(st.RuleFile);
+    vs::ScriptedReporter rep;
+    vs::VectorLines list;
+    vs::MemoryRulesText small("abc");
+    EXPECT_EQ(vs::SaveRules(small, list, st, rep), 0);
+    EXPECT_EQ(Slurp(st.RuleFile), "abc");
+    EXPECT_EQ(fs::file_size(st.RuleSize), 0u);
+
+    vs::MemoryRulesText win("Rule 2\r\nA\r\nEndRule");
+    EXPECT_EQ(vs::SaveRules(win, list, st, rep), 0);
+    EXPECT_EQ(Slurp(st.RuleFile), "Rule 1\r\nA\r\nEndRule");
+    EXPECT_EQ(fs::file_size(st.RuleSize), 267u);
+    EXPECT_TRUE(rep.shown.empty());
+}
+
+TEST(SaveRules, IndexFailureIsReportedAndTheRulesStillSaved) {
+    TempDir t;
+    vs::RulesState st;
+    st.RuleFile = t.Path("heat.rul");
+    st.RuleSize = t.Path("missing/heat.siz");
+    vs::ScriptedReporter rep;
+    vs::VectorLines list;
+    vs::MemoryRulesText win("Rule 2\r\nA\r\nEndRule\r\n");
+    vs::SaveErrors errs;
+    EXPECT_EQ(vs::SaveRules(win, list, st, rep, &errs), -1);
+    ASSERT_EQ(rep.shown.size(), 1u);
+    EXPECT_EQ(rep.shown[0].text, "No such file or directory");
+    EXPECT_EQ(rep.shown[0].caption, "WARNING");
+    EXPECT_NE(errs.index, 0);
+    EXPECT_EQ(errs.rules, 0);
+    EXPECT_EQ(Slurp(st.RuleFile), "Rule 1\r\nA\r\nEndRule\r\n");
+    EXPECT_EQ(list.All(), RuleNames(1));
+}
+
+// Texts built from the pieces that steer the numbering, so that missing and
+// stray delimiters, hidden keywords and odd numbers come up often.
+std::string RandomText(std::mt19937& rng, int pieces) {
+    static const char* kPieces[] = {
+        "Rule",  "Rule ", "EndRule", "\r\n", " ", "R",     "E",  "End", "Ru",   "Rul",
+        "Rules", "x",     "0",       "7",    "12", "99999", "\n", "e",   "EndR", "ule",
+    };
+    std::uniform_int_distribution<int> pick(0, int(std::size(kPieces)) - 1);
+    std::string s;
+    for (int i = 0; i < pieces; ++i) s += kPieces[pick(rng)];
+    return s;
+}
+
+// Mostly well-formed rules with a few faults each.
+std::string RandomRules(std::mt19937& rng, int rules) {
+    std::uniform_int_distribution<int> roll(0, 19);
+    std::string s;
+    for (int i = 1; i <= rules; ++i) {
+        int r = roll(rng);
+        s += r == 0 ? "Rule" : r == 1 ? "Rule" + std::to_string(i) : "Rule " + std::to_string(i + (r == 2));
+        s += "\r\nIf A Then B\r\n";
+        if (r == 3) s += "// Rules\r\n";
+        if (r != 4) s += "EndRule";
+        if (r == 5) s += "\r\nEndRule";
+        s += "\r\n";
+    }
+    return s;
+}
+
+void ExpectSame(const std::string& in, int sel) {
+    Outcome f = RunFast(in, sel), l = RunLiteral(in, sel);
+    ASSERT_EQ(f.text, l.text) << "input: " << testing::PrintToString(in);
+    ASSERT_EQ(f.list, l.list) << testing::PrintToString(in);
+    ASSERT_EQ(f.index, l.index) << testing::PrintToString(in);
+    ASSERT_EQ(f.ruleNum, l.ruleNum) << testing::PrintToString(in);
+    ASSERT_EQ(f.result, l.result) << testing::PrintToString(in);
+    ASSERT_EQ(f.top, l.top) << testing::PrintToString(in);
+}
+
+TEST(ReNumRules, MatchesTheChangeByChangeNumbering) {
+    std::mt19937 rng(20240611);
+    std::uniform_int_distribution<int> sel(-1, 4);
+    for (int i = 0; i < 3000; ++i) ExpectSame(RandomText(rng, i % 40), sel(rng));
+    for (int i = 0; i < 20; ++i) ExpectSame(RandomRules(rng, 5 + i * 10), sel(rng));
+}
+
+}  // namespace
