@@ -8,11 +8,15 @@ namespace vs {
 
 namespace {
 
-int ErrnoOr(int fallback) { return errno != 0 ? errno : fallback; }
+int ErrnoOr(int fallback) {
+    return errno != 0 ? errno : fallback;
+}
 
 }  // namespace
 
-SafeFile::~SafeFile() { Discard(); }
+SafeFile::~SafeFile() {
+    Discard();
+}
 
 void SafeFile::Discard() {
     if (!f_) return;

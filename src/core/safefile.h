@@ -9,7 +9,7 @@
 namespace vs {
 
 class SafeFile {
-public:
+  public:
     SafeFile() = default;
     ~SafeFile();
     SafeFile(const SafeFile&) = delete;
@@ -24,7 +24,7 @@ public:
     // the temporary is removed and the target left alone.
     int Commit();
 
-private:
+  private:
     void Discard();
     FILE* f_ = nullptr;
     std::string path_, tmp_;

@@ -3,13 +3,13 @@
 #include <optional>
 #include <string_view>
 
-#include "core/fileio.h"
-
 namespace vs {
 
 namespace {
 
-// A keyword with the memo of its last search over the original text.
+// A keyword with the memo of its last search over the original text. Both
+// keywords have no repeated character, so a search in a stretch that it
+// entered idle behaves the same whatever came before.
 struct Keyword {
     std::string_view name;
     // A run started at lo finds res (-1: none); no other match lies between.
@@ -23,7 +23,7 @@ struct Keyword {
 // at or after the current scan, so the final part only grows and each stretch
 // of the original is searched about once, whatever the number of edits.
 class WorkText {
-public:
+  public:
     explicit WorkText(std::string orig) : orig_(std::move(orig)) {
         out_.reserve(orig_.size() + orig_.size() / 4 + 64);
     }
@@ -48,7 +48,7 @@ public:
     void Settle(size_t g);
     std::string Take();
 
-private:
+  private:
     size_t ZoneEnd() const { return out_.size() + cur_.size(); }
     // Brings the original up to position g into the zone.
     void Reach(size_t g) {
@@ -121,7 +121,9 @@ std::string WorkText::Take() {
     return std::move(out_);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int Renumber(RulesText& text, Lines& rules, RuleIndexWriter* idx, RulesState& st) {
     int result = rules.Selection();
@@ -182,8 +184,8 @@ int Renumber(RulesText& text, Lines& rules, RuleIndexWriter* idx, RulesState& st
     return result;
 }
 
-int ReNumRules(RulesText& text, Lines& rules, int grv, RulesState& st, Reporter& rep,
-               int* indexErr) {
+int NumberAndIndex(RulesText& text, Lines& rules, int grv, RulesState& st, Reporter& rep,
+                   int* indexErr) {
     std::optional<RuleIndexWriter> idx;
     if (grv == 1) idx.emplace(st.RuleSize, rep);
     int result = Renumber(text, rules, idx ? &*idx : nullptr, st);
@@ -202,12 +204,12 @@ int LineOfPos(const std::string& text, size_t pos) {
 }
 
 int ReNumRules(RulesText& text, Lines& rules, int grv, RulesState& st, Reporter& rep) {
-    return ReNumRules(text, rules, grv, st, rep, nullptr);
+    return NumberAndIndex(text, rules, grv, st, rep, nullptr);
 }
 
 int SaveRules(RulesText& text, Lines& rules, RulesState& st, Reporter& rep, SaveErrors* errs) {
     SaveErrors e;
-    ReNumRules(text, rules, 1, st, rep, &e.index);
+    NumberAndIndex(text, rules, 1, st, rep, &e.index);
     std::string body = text.Text();
     SafeFile f;
     e.rules = f.Open(st.RuleFile);

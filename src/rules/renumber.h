@@ -11,7 +11,7 @@ namespace vs {
 
 // The editor window that holds the rules text.
 class RulesText {
-public:
+  public:
     virtual ~RulesText() = default;
     virtual std::string Text() const = 0;
     // Replaces the whole text; the window then shows its first line.
@@ -23,7 +23,7 @@ public:
 
 // A rules text held in memory; TopLine is the first visible line.
 class MemoryRulesText : public RulesText {
-public:
+  public:
     explicit MemoryRulesText(std::string text = {}) : text_(std::move(text)) {}
     std::string Text() const override { return text_; }
     void SetText(std::string text) override {
@@ -34,7 +34,7 @@ public:
     const std::string& text() const { return text_; }
     int TopLine = 0;
 
-private:
+  private:
     std::string text_;
 };
 

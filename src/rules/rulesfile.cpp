@@ -28,14 +28,18 @@ std::vector<rule_type> ReadRuleIndex(const Bytes& b) {
     return v;
 }
 
-std::string RuleIndexName(std::string_view rulesPath) { return Companion(rulesPath, ".siz"); }
+std::string RuleIndexName(std::string_view rulesPath) {
+    return Companion(rulesPath, ".siz");
+}
 
 RulesState& TheRules() {
     static RulesState st;
     return st;
 }
 
-int IsRule() { return TheWorkspace().EditRule; }
+int IsRule() {
+    return TheWorkspace().EditRule;
+}
 
 ptrdiff_t FindStr(const char* name, const char* text, ptrdiff_t len, ptrdiff_t ini) {
     ptrdiff_t p = ini, k = 0;
@@ -67,7 +71,9 @@ RuleIndexWriter::RuleIndexWriter(const std::string& path, Reporter& rep) : rep_(
     if (err_) rep_.GetErr(err_);
 }
 
-RuleIndexWriter::~RuleIndexWriter() { Close(); }
+RuleIndexWriter::~RuleIndexWriter() {
+    Close();
+}
 
 void RuleIndexWriter::Add(long long size, long long number) {
     if (err_) return;

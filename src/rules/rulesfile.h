@@ -52,14 +52,14 @@ void InsText(char* text, const char* buf, ptrdiff_t pos, ptrdiff_t len, int ret)
 // Writes the index record by record into a file that replaces the old index
 // only when complete. Failures are reported through GetErr.
 class RuleIndexWriter {
-public:
+  public:
     RuleIndexWriter(const std::string& path, Reporter& rep);
     ~RuleIndexWriter();
     void Add(long long size, long long number);
     // 0, or the errno already reported (also when the file did not open).
     int Close();
 
-private:
+  private:
     void Flush();
     Reporter& rep_;
     SafeFile file_;

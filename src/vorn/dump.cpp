@@ -53,6 +53,14 @@ void DumpDat(const vs::Dat& d, vs::JsonOut& j) {
     j.End();
 }
 
+void DumpFac(const vs::Bytes& b, vs::JsonOut& j) {
+    j.Object();
+    j.Key("Facts").Array();
+    for (const auto& d : vs::ReadDats(b)) DumpDat(d, j);
+    j.End();
+    j.End();
+}
+
 void DumpLse(const vs::Bytes& b, vs::JsonOut& j) {
     LseFile f = DecodeLse(b);
     j.Object();
@@ -98,6 +106,10 @@ const Format kFormats[] = {
     {".aux", DumpNames},
     {".siz", DumpSiz},
     {".lse", DumpLse},
+    {".fac", DumpFac},
+    {".typ", DumpNames},
+    {".rst", DumpNames},
+    {".tag", DumpNames},
 };
 
 std::string LowerExt(const std::string& path) {

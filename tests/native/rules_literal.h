@@ -37,7 +37,7 @@ struct Work {
 inline int ReNumRules(vs::RulesText& win, vs::Lines& rules, vs::RuleIndexWriter* idx,
                       vs::RulesState& st) {
     int result = rules.Selection();
-    Work w{win};
+    Work w{win, {}, 0};
     w.Copy();
     rules.Clear();
     long long count = 0;

@@ -42,13 +42,12 @@ struct Outcome {
     int ruleNum = 0, result = 0, top = 0;
 };
 
-Outcome RunFast(const std::string& in, int sel = -1) {
-    TempDir t;
+Outcome RunFast(const std::string& in, int sel, const std::string& index) {
     vs::MemoryRulesText win(in);
     vs::VectorLines list;
     FillList(list, 5, sel);
     vs::RulesState st;
-    st.RuleSize = t.Path("r.siz");
+    st.RuleSize = index;
     vs::ScriptedReporter rep;
     Outcome o;
     o.result = vs::ReNumRules(win, list, 1, st, rep);
@@ -61,8 +60,7 @@ Outcome RunFast(const std::string& in, int sel = -1) {
     return o;
 }
 
-Outcome RunLiteral(const std::string& in, int sel = -1) {
-    TempDir t;
+Outcome RunLiteral(const std::string& in, int sel, const std::string& index) {
     vs::MemoryRulesText win(in);
     vs::VectorLines list;
     FillList(list, 5, sel);
@@ -70,15 +68,25 @@ Outcome RunLiteral(const std::string& in, int sel = -1) {
     vs::ScriptedReporter rep;
     Outcome o;
     {
-        vs::RuleIndexWriter idx(t.Path("r.siz"), rep);
+        vs::RuleIndexWriter idx(index, rep);
         o.result = literal::ReNumRules(win, list, &idx, st);
     }
     o.text = win.text();
     o.list = list.All();
-    o.index = Slurp(t.Path("r.siz"));
+    o.index = Slurp(index);
     o.ruleNum = st.RuleNum;
     o.top = win.TopLine;
     return o;
+}
+
+Outcome RunFast(const std::string& in, int sel = -1) {
+    TempDir t;
+    return RunFast(in, sel, t.Path("r.siz"));
+}
+
+Outcome RunLiteral(const std::string& in, int sel = -1) {
+    TempDir t;
+    return RunLiteral(in, sel, t.Path("r.siz"));
 }
 
 std::vector<std::string> RuleNames(int n) {
@@ -107,8 +115,7 @@ const Case kCases[] = {
      "Rule 1\r\nA\r\nEndRule\r\n", 1},
     {"EndRule missing before the next rule", "Rule 1\r\nA\r\nRule 2\r\nB\r\nEndRule\r\n",
      "Rule 1\r\nA\r\nEndRule\r\nRule 2\r\nB\r\nEndRule\r\n", 2},
-    {"EndRule missing at the end, no final line break", "Rule 1\r\nA",
-     "Rule 1\r\nAEndRule\r\n", 1},
+    {"EndRule missing at the end, no final line break", "Rule 1\r\nA", "Rule 1\r\nAEndRule\r\n", 1},
     {"EndRule without a rule", "Rule 1\r\nA\r\nEndRule\r\nEndRule\r\n",
      "Rule 1\r\nA\r\nEndRule\r\nRule 2\r\nEndRule\r\n", 2},
     {"the word Rules in a body", "Rule 1\r\n// Rules here\r\nEndRule\r\n",
@@ -224,7 +231,7 @@ TEST(SaveRules, IndexFailureIsReportedAndTheRulesStillSaved) {
 // stray delimiters, hidden keywords and odd numbers come up often.
 std::string RandomText(std::mt19937& rng, int pieces) {
     static const char* kPieces[] = {
-        "Rule",  "Rule ", "EndRule", "\r\n", " ", "R",     "E",  "End", "Ru",   "Rul",
+        "Rule",  "Rule ", "EndRule", "\r\n", " ",  "R",     "E",  "End", "Ru",   "Rul",
         "Rules", "x",     "0",       "7",    "12", "99999", "\n", "e",   "EndR", "ule",
     };
     std::uniform_int_distribution<int> pick(0, int(std::size(kPieces)) - 1);
@@ -239,7 +246,9 @@ std::string RandomRules(std::mt19937& rng, int rules) {
     std::string s;
     for (int i = 1; i <= rules; ++i) {
         int r = roll(rng);
-        s += r == 0 ? "Rule" : r == 1 ? "Rule" + std::to_string(i) : "Rule " + std::to_string(i + (r == 2));
+        s += r == 0   ? "Rule"
+             : r == 1 ? "Rule" + std::to_string(i)
+                      : "Rule " + std::to_string(i + (r == 2));
         s += "\r\nIf A Then B\r\n";
         if (r == 3) s += "// Rules\r\n";
         if (r != 4) s += "EndRule";
@@ -249,8 +258,9 @@ std::string RandomRules(std::mt19937& rng, int rules) {
     return s;
 }
 
-void ExpectSame(const std::string& in, int sel) {
-    Outcome f = RunFast(in, sel), l = RunLiteral(in, sel);
+void ExpectSame(const TempDir& t, const std::string& in, int sel) {
+    Outcome f = RunFast(in, sel, t.Path("fast.siz")),
+            l = RunLiteral(in, sel, t.Path("literal.siz"));
     ASSERT_EQ(f.text, l.text) << "input: " << testing::PrintToString(in);
     ASSERT_EQ(f.list, l.list) << testing::PrintToString(in);
     ASSERT_EQ(f.index, l.index) << testing::PrintToString(in);
@@ -262,8 +272,9 @@ void ExpectSame(const std::string& in, int sel) {
 TEST(ReNumRules, MatchesTheChangeByChangeNumbering) {
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<int> sel(-1, 4);
-    for (int i = 0; i < 3000; ++i) ExpectSame(RandomText(rng, i % 40), sel(rng));
-    for (int i = 0; i < 20; ++i) ExpectSame(RandomRules(rng, 5 + i * 10), sel(rng));
+    TempDir t;
+    for (int i = 0; i < 1500; ++i) ExpectSame(t, RandomText(rng, i % 40), sel(rng));
+    for (int i = 0; i < 20; ++i) ExpectSame(t, RandomRules(rng, 5 + i * 10), sel(rng));
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "rules/rulesfile.h"
+#include "scratch_dir.h"
+
+namespace {
+
+TEST(FindStr, BrokenPartialMatchesAreNotRetried) {
+    struct {
+        const char *name, *text;
+        ptrdiff_t ini, found;
+    } cases[] = {
+        {"Rule", "xRule", 0, 1},     {"Rule", "RRule", 0, -1},  {"Rule", "RRRule", 0, 2},
+        {"Rule", "RRule", 1, 1},     {"Rule", "RuRule", 0, -1}, {"EndRule", "EEndRule", 0, -1},
+        {"Rule", "EndRule", 0, 3},   {"Rule", "Rul", 0, -1},    {"EndRule", "EndEndRule", 0, -1},
+        {"Rule", "Rule Rule", 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " in " + c.text);
+        EXPECT_EQ(vs::FindStr(c.name, c.text, ptrdiff_t(std::strlen(c.text)) + 1, c.ini), c.found);
+    }
+}
+
+TEST(InsText, InsertsWithAndWithoutLineBreak) {
+    char text[32] = "AB";
+    vs::InsText(text, "Rule", 1, 2, 1);
+    EXPECT_STREQ(text, "ARule\r\nB");
+    vs::InsText(text, " ", 8, 8, 0);
+    EXPECT_STREQ(text, "ARule\r\nB ");
+}
+
+TEST(RuleIndex, NameRule) {
+    EXPECT_EQ(vs::RuleIndexName("C:\\rules\\heat.rul"), "C:\\rules\\heat.siz");
+    EXPECT_EQ(vs::RuleIndexName("C:\\proj.old\\heat.rul"), "C:\\proj.siz");
+    EXPECT_EQ(vs::RuleIndexName("C:\\rules\\heat"), "C:\\rules\\heat.siz");
+}
+
+TEST(RuleIndex, ReadsWholeRecordsOnly) {
+    vs::ByteWriter w;
+    vs::PutRuleType(w, {20, 1, "Rule 1", 0});
+    vs::PutRuleType(w, {18, 2, "Rule 2", 7});
+    vs::Bytes b = w.take();
+    ASSERT_EQ(b.size(), 2 * vs::kRuleTypeSize);
+    b.resize(b.size() + 100);  // a torn third record
+    auto v = vs::ReadRuleIndex(b);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[1].size, 18);
+    EXPECT_EQ(v[1].name, "Rule 2");
+    EXPECT_EQ(v[1].bor, 7);
+}
+
+struct VornRun {
+    int code;
+    std::string out, err;
+};
+
+VornRun Vorn(const ScratchDir& d, const std::string& args) {
+    std::string out = d.Path("stdout.txt"), err = d.Path("stderr.txt");
+    std::string cmd = std::string("'") + VORN_EXE + "' " + args + " >'" + out + "' 2>'" + err + "'";
+    int st = std::system(cmd.c_str());
+    auto text = [](const std::string& p) {
+        vs::Bytes b = ReadBytes(p);
+        return std::string(b.begin(), b.end());
+    };
+    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, text(out), text(err)};
+}
+
+TEST(VornRenumber, RenumbersWritesAndDumpsTheIndex) {
+    ScratchDir d;
+    std::string rul = d.Path("heat.rul");
+    WriteText(rul, "Rule 3\r\nA\r\nEndRule\r\nRule\r\nB\r\n");
+    VornRun r = Vorn(d, "renumber '" + rul + "'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Rule 1\nRule 2\n");
+    vs::Bytes text = ReadBytes(rul);
+    EXPECT_EQ(std::string(text.begin(), text.end()),
+              "Rule 1\r\nA\r\nEndRule\r\nRule 2\r\nB\r\nEndRule\r\n");
+    EXPECT_EQ(ReadBytes(d.Path("heat.siz")).size(), 2 * vs::kRuleTypeSize);
+
+    VornRun dump = Vorn(d, "dump '" + d.Path("heat.siz") + "'");
+    EXPECT_EQ(dump.code, 0) << dump.err;
+    EXPECT_NE(dump.out.find("\"size\": 20"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("\"name\": \"Rule 2\""), std::string::npos) << dump.out;
+}
+
+TEST(VornRenumber, UnwritableIndexFailsWithAMessage) {
+    ScratchDir d;
+    std::string rul = d.Path("heat.rul");
+    WriteText(rul, "Rule 3\r\nA\r\nEndRule\r\n");
+    std::filesystem::create_directory(d.Path("heat.siz"));  // a directory cannot be replaced
+    VornRun r = Vorn(d, "renumber '" + rul + "'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("heat.siz"), std::string::npos) << r.err;
+    vs::Bytes text = ReadBytes(rul);
+    EXPECT_EQ(std::string(text.begin(), text.end()), "Rule 1\r\nA\r\nEndRule\r\n");
+}
+
+}  // namespace
