@@ -1,5 +1,7 @@
 #include "core/fileio.h"
 
+#include "core/safefile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -17,11 +19,6 @@ struct File {
     File(const std::string& path, const char* mode) : f(std::fopen(path.c_str(), mode)) {}
     ~File() {
         if (f) std::fclose(f);
-    }
-    int Close() {
-        int rc = std::fclose(f);
-        f = nullptr;
-        return rc;
     }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
@@ -65,30 +62,11 @@ bool FileExists(const std::string& path) {
     return fs::is_regular_file(path, ec);
 }
 
-static int WriteTo(const std::string& path, const Bytes& data) {
-    errno = 0;
-    File f(path, "wb");
-    if (!f.f) return ErrnoOr(EACCES);
-    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), f.f) != data.size())
-        return ErrnoOr(EIO);
-    if (std::fflush(f.f) != 0) return ErrnoOr(EIO);
-    if (f.Close() != 0) return ErrnoOr(EIO);
-    return 0;
-}
-
 int WriteWhole(const std::string& path, const Bytes& data) {
-    std::string tmp = path + ".vs~";
-    if (int err = WriteTo(tmp, data)) {
-        std::remove(tmp.c_str());
-        return err;
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        std::remove(tmp.c_str());
-        return ErrnoOf(ec);
-    }
-    return 0;
+    SafeFile f;
+    if (int err = f.Open(path)) return err;
+    f.Write(data.data(), data.size());
+    return f.Commit();
 }
 
 int MoveReplace(const std::string& from, const std::string& to) {
