@@ -4,27 +4,31 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+mkdir -p out
+log=out/test-summary.log
+: > "$log"
 
 cmake --preset native >/dev/null
 cmake --build --preset native
-ctest --preset native
+ctest --preset native | tee -a "$log"
 
 cmake --preset win64 >/dev/null
 cmake --build --preset win64
 source scripts/wine-env.sh
 mkdir -p "$WINEPREFIX"
-# One wineserver for the whole run, so each test program starts in about a second.
-
+# One wineserver for the whole run, so each test program starts quickly.
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  set -e
+  set -o pipefail
   "$WINESERVER" -p
   "$WINE64" wineboot -i >/dev/null 2>&1 || true
   rc=0
-  ctest --preset win64 || rc=$?
+  ctest --preset win64 | tee -a '"$log"' || rc=$?
   "$WINESERVER" -k || true
   exit $rc
 '
 
 cmake --preset win32 >/dev/null
 cmake --build --preset win32
-echo "test: all suites passed"
+
+total=$(awk '/tests failed out of/ {n += $NF} END {print n + 0}' "$log")
+echo "test: $total passed, 0 failed"
