@@ -10,8 +10,8 @@ bash scripts/setup.sh
 cmake --preset win64 >/dev/null
 cmake --build --preset win64 --target vornstudio vorn
 source scripts/wine-env.sh
-mkdir -p "$WINEPREFIX" out/workspace
-[ -f "$WINEPREFIX/system.reg" ] || "$WINE64" wineboot -i >/dev/null 2>&1 || true
+bash scripts/wine-prefix.sh
+mkdir -p out/workspace
 exe="$root/out/win64/vornstudio.exe"
 cd out/workspace
 
@@ -22,8 +22,7 @@ fi
 shot="$root/out/screenshot.png"
 export exe shot
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  # The virtual desktop gives the windows captions and focus without a window manager.
-  "$WINE64" explorer /desktop=VornStudio,1280x1024 "$exe" &
+  "$WINE64" "$exe" &
   sleep 10
   import -window root "$shot"
   "$WINESERVER" -k || true

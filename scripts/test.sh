@@ -15,12 +15,14 @@ ctest --preset native | tee -a "$log"
 cmake --preset win64 >/dev/null
 cmake --build --preset win64
 source scripts/wine-env.sh
-mkdir -p "$WINEPREFIX"
+bash scripts/wine-prefix.sh
 # One wineserver for the whole run, so each test program starts quickly.
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -o pipefail
   "$WINESERVER" -p
-  "$WINE64" wineboot -i >/dev/null 2>&1 || true
+  # The first program of a session starts the desktop process, which would
+  # hold the output pipe of whatever started it: start it here, detached.
+  "$WINE64" out/win64/tests/vs_win32_tests.exe --gtest_list_tests >/dev/null 2>&1 || true
   rc=0
   ctest --preset win64 | tee -a '"$log"' || rc=$?
   "$WINESERVER" -k || true

@@ -1,0 +1,71 @@
+#include "knowledge/win32/dlg_helpers.h"
+
+#include "core/fileio.h"
+#include "core/paths.h"
+#include "shell/win32/msgbox.h"
+
+vs::Answer DlgReporter::Message(std::string_view text, std::string_view caption, unsigned kind) {
+    std::string t(text), c(caption);
+    switch (VsMessageBox(owner, t.c_str(), c.c_str(), kind & 0xFFFF)) {
+        case IDYES:
+            return vs::Answer::Yes;
+        case IDNO:
+            return vs::Answer::No;
+        case IDCANCEL:
+            return vs::Answer::Cancel;
+        default:
+            return vs::Answer::Ok;
+    }
+}
+
+std::string ItemText(HWND dlg, int id, size_t maxChars) {
+    HWND w = GetDlgItem(dlg, id);
+    std::string s(size_t(GetWindowTextLengthA(w)) + 1, '\0');
+    s.resize(size_t(GetWindowTextA(w, s.data(), int(s.size()))));
+    if (s.size() > maxChars) s.resize(maxChars);
+    return s;
+}
+
+void SetItemText(HWND dlg, int id, const std::string& text) {
+    SetDlgItemTextA(dlg, id, text.c_str());
+}
+
+std::string ListRow(HWND list, int row) {
+    LRESULT n = SendMessageA(list, LB_GETTEXTLEN, row, 0);
+    if (n == LB_ERR) return {};
+    std::string s(size_t(n) + 1, '\0');
+    n = SendMessageA(list, LB_GETTEXT, row, LPARAM(s.data()));
+    s.resize(n == LB_ERR ? 0 : size_t(n));
+    return s;
+}
+
+std::vector<std::string> ListRows(HWND list) {
+    std::vector<std::string> rows;
+    int n = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) rows.push_back(ListRow(list, i));
+    return rows;
+}
+
+void AddRows(HWND list, const std::vector<std::string>& rows) {
+    for (const auto& r : rows) SendMessageA(list, LB_ADDSTRING, 0, LPARAM(r.c_str()));
+}
+
+int FindRow(HWND list, const std::string& text, bool noCase) {
+    int n = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        std::string row = ListRow(list, i);
+        if (noCase ? vs::EqualNoCase(row, text) : row == text) return i;
+    }
+    return -1;
+}
+
+std::vector<int> SelectedRows(HWND list, int max) {
+    std::vector<int> rows(size_t(max), 0);
+    LRESULT n = SendMessageA(list, LB_GETSELITEMS, max, LPARAM(rows.data()));
+    rows.resize(n == LB_ERR ? 0 : size_t(n));
+    return rows;
+}
+
+void CreateIfMissing(const std::string& path) {
+    if (!path.empty() && !vs::FileExists(path)) vs::WriteWhole(path, {});
+}

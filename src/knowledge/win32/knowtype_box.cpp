@@ -1,0 +1,86 @@
+// The Knowledge Type dialog: the types file in a sorted list, written back
+// whole on "Close" when it has changed.
+#include "core/fixed.h"
+#include "knowledge/knwfiles.h"
+#include "knowledge/win32/dlg_helpers.h"
+#include "knowledge/win32/knowledge_dialogs.h"
+#include "knowledge/win32/knowledge_ids.h"
+#include "shell/win32/app.h"
+#include "shell/win32/dlgcolor.h"
+
+namespace {
+
+DlgReporter boxes;
+
+HWND List(HWND dlg) {
+    return GetDlgItem(dlg, IDC_KT_LIST);
+}
+
+void OnInit(HWND dlg) {
+    boxes.owner = dlg;
+    KTypemod = 0;
+    CreateIfMissing(Knw().KTypeFileName);
+    AddRows(List(dlg), vs::ReadNameFile(Knw().KTypeFileName));
+}
+
+void OnAdd(HWND dlg) {
+    std::string type = ItemText(dlg, IDC_KT_TYPE, vs::kNameRecord - 1);
+    SendMessageA(List(dlg), LB_ADDSTRING, 0, LPARAM(type.c_str()));
+    SetItemText(dlg, IDC_KT_TYPE, "");
+    KTypemod = 1;
+    ++Systems().TypNum;
+}
+
+void OnRemove(HWND dlg) {
+    int row = int(SendMessageA(List(dlg), LB_GETCURSEL, 0, 0));
+    if (row == LB_ERR) return;
+    SendMessageA(List(dlg), LB_DELETESTRING, row, 0);
+    KTypemod = 1;
+}
+
+// There is no way to leave without "Close", so a failed write is reported
+// and the dialog ends all the same; the file keeps what it had.
+void OnClose(HWND dlg) {
+    if (KTypemod == 1) {
+        KTypemod = 0;
+        const std::string& path = Knw().KTypeFileName;
+        if (int err = vs::WriteNameFile(path, ListRows(List(dlg))))
+            vs::ReportWriteFail(boxes, path, err);
+    }
+    EndDialog(dlg, 0);
+}
+
+INT_PTR OnCommand(HWND dlg, int id) {
+    switch (id) {
+        case IDOK:
+            OnAdd(dlg);
+            return TRUE;
+        case IDC_KT_REMOVE:
+            OnRemove(dlg);
+            return TRUE;
+        case IDCANCEL:
+            OnClose(dlg);
+            return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK TypeKnowledge(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+    INT_PTR brush;
+    if (DlgColor(msg, wp, brush)) return brush;
+    switch (msg) {
+        case WM_INITDIALOG:
+            OnInit(dlg);
+            return TRUE;
+        case WM_COMMAND:
+            return OnCommand(dlg, LOWORD(wp));
+    }
+    return FALSE;
+}
+
+INT_PTR KnowTypeDialog(HWND owner) {
+    DialogBoxA(hInst, "KNOWTYPE_BOX", owner, TypeKnowledge);
+    return 0;
+}

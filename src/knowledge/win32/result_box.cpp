@@ -1,0 +1,119 @@
+// The Result/Opposite dialog: pairs of results of one results file that
+// exclude each other, replacing the open system's opposites on "Close".
+#include "core/fixed.h"
+#include "core/paths.h"
+#include "knowledge/knwfiles.h"
+#include "knowledge/win32/dlg_helpers.h"
+#include "knowledge/win32/knowledge_dialogs.h"
+#include "knowledge/win32/knowledge_ids.h"
+#include "model/win32/handover.h"
+#include "shell/win32/app.h"
+#include "shell/win32/dlgcolor.h"
+
+namespace {
+
+DlgReporter boxes;
+
+HWND Results(HWND dlg) {
+    return GetDlgItem(dlg, IDC_OP_RESULTS);
+}
+HWND Pairs(HWND dlg) {
+    return GetDlgItem(dlg, IDC_OP_PAIRS);
+}
+
+void AddRow(HWND list, const std::string& text) {
+    SendMessageA(list, LB_ADDSTRING, 0, LPARAM(text.c_str()));
+}
+
+void OnInit(HWND dlg) {
+    boxes.owner = dlg;
+    if (AddType != 1) return;
+    AddRows(Results(dlg), vs::ReadNameFile(ResultFileName));
+    VSSYSTEMS& sys = Systems();
+    for (int i = 0; i < sys.OppNum; ++i) AddRow(Pairs(dlg), sys.GetOpp(i));
+}
+
+void OnPickResult(HWND dlg) {
+    int row = int(SendMessageA(Results(dlg), LB_GETCURSEL, 0, 0));
+    if (row != LB_ERR) SetItemText(dlg, CON ? CON : IDC_OP_FIRST, ListRow(Results(dlg), row));
+}
+
+// The name of an edit, as typed, when the results list holds it in any case.
+bool Defined(HWND dlg, int edit, std::string& name) {
+    name = ItemText(dlg, edit, vs::kNameRecord - 1);
+    if (FindRow(Results(dlg), name, true) >= 0) return true;
+    boxes.Message("Result not defined", "Add Opposites", vs::kOk | vs::kIconWarning);
+    return false;
+}
+
+void OnAdd(HWND dlg) {
+    std::string first, second;
+    if (!Defined(dlg, IDC_OP_FIRST, first) || !Defined(dlg, IDC_OP_SECOND, second)) return;
+    std::string pair = first + '\t' + second;
+    if (FindRow(Pairs(dlg), pair, false) >= 0) return;
+    AddRow(Pairs(dlg), pair);
+    SetItemText(dlg, IDC_OP_FIRST, "");
+    SetItemText(dlg, IDC_OP_SECOND, "");
+}
+
+void OnRemove(HWND dlg) {
+    int row = int(SendMessageA(Pairs(dlg), LB_GETCURSEL, 0, 0));
+    if (row != LB_ERR) SendMessageA(Pairs(dlg), LB_DELETESTRING, row, 0);
+}
+
+void OnClose(HWND dlg) {
+    VSSYSTEMS& sys = Systems();
+    if (sys.OppNum != 0) sys.DelOpp();
+    for (const auto& pair : ListRows(Pairs(dlg))) {
+        sys.NameOpp(pair);
+        ++sys.OppNum;
+    }
+    if (sys.OppNum != 0) sys.TitleOpp();
+    sys.Engmod = 1;
+    EndDialog(dlg, 0);
+}
+
+INT_PTR OnCommand(HWND dlg, int id, int code) {
+    switch (id) {
+        case IDC_OP_FIRST:
+        case IDC_OP_SECOND:
+            if (code == EN_SETFOCUS) CON = id;
+            return TRUE;
+        case IDC_OP_RESULTS:
+            if (code == LBN_DBLCLK) OnPickResult(dlg);
+            return TRUE;
+        case IDC_OP_ADD:
+            OnAdd(dlg);
+            return TRUE;
+        case IDC_OP_REMOVE:
+            OnRemove(dlg);
+            return TRUE;
+        case IDC_OP_CLOSE:
+            OnClose(dlg);
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(dlg, 0);
+            return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK OppAdd(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+    INT_PTR brush;
+    if (DlgColor(msg, wp, brush)) return brush;
+    switch (msg) {
+        case WM_INITDIALOG:
+            OnInit(dlg);
+            return TRUE;
+        case WM_COMMAND:
+            return OnCommand(dlg, LOWORD(wp), HIWORD(wp));
+    }
+    return FALSE;
+}
+
+INT_PTR ResultBoxDialog(HWND owner) {
+    DialogBoxA(hInst, "RESULT_BOX", owner, OppAdd);
+    return 0;
+}

@@ -1,0 +1,267 @@
+// The "VORN &Systems" commands and the system window's double click.
+#include "core/paths.h"
+#include "model/win32/command_helpers.h"
+#include "model/win32/dialogs.h"
+#include "model/win32/handover.h"
+#include "shell/win32/app.h"
+#include "shell/win32/childwnd.h"
+#include "shell/win32/commands.h"
+#include "shell/win32/menu.h"
+
+namespace {
+
+const char kNoSystem[] = "There is not Opened VORN System";
+const FileFilters kLseFilters = {{"VORN System Files (*.lse)", "*.lse"},
+                                 {" All Files (*.*)", "*.*"}};
+const FileFilters kRstFilters = {{"VORN Result Files (*.rst)", "*.rst"},
+                                 {" All Files (*.*)", "*.*"}};
+
+bool HoldsAnyItem(const VSSYSTEMS& s) {
+    return s.RuleState == 1 || s.KnwBool() || s.OppNum > 0 || s.HeadState == 1 || s.VarState == 1;
+}
+
+// True when a system is open; otherwise says so under that caption.
+bool NeedSystem(HWND frame, const char* caption) {
+    if (Systems().EngineState == 1) return true;
+    Say(frame, kNoSystem, caption);
+    return false;
+}
+
+bool StillOpen(vs::WindowRef window) {
+    return Systems().EngineState == 1 && Systems().GetHwnd() == window;
+}
+
+// Runs an owner-less dialog on the system; then, when the same system is
+// still open, switches group 6 (and 8 with facts).
+void EditSystem(HWND frame, const char* dialog, bool facts) {
+    vs::WindowRef window = Systems().GetHwnd();
+    ShowEditingDialog(Edited::System, dialog);
+    if (!StillOpen(window)) return;
+    EnableMenu(frame, 6);
+    if (facts && Systems().KnwBool()) EnableMenu(frame, 8);
+}
+
+// A failed open leaves an empty system window behind. A new system takes its
+// place, so that one window stands for the one system object.
+void DropEmptySystemWindow() {
+    VSSYSTEMS& s = Systems();
+    if (s.EngineState == 1 || !s.GetHwnd() || !IsWindow(HWND(s.GetHwnd()))) return;
+    s.DestroySys();
+    DestroyMdiS();
+    s.Init();
+}
+
+int SaveSystemAs(HWND frame) {
+    VSSYSTEMS& s = Systems();
+    std::string path;
+    if (SaveDlg(kLseFilters, "Save VORN System As...", ".lse", path, OFN_OVERWRITEPROMPT) != 0)
+        return 1;
+    s.NameSys(path);
+    s.ChangeName(path);
+    if (s.SaveSys() != 0) return -1;
+    s.Engmod = 0;
+    return 0;
+}
+
+// 0 saved, 1 no name given, -1 the save failed (and said why).
+int SaveSystem(HWND frame) {
+    VSSYSTEMS& s = Systems();
+    if (s.IsUntitled()) return SaveSystemAs(frame);
+    if (s.SaveSys() != 0) return -1;
+    s.Engmod = 0;
+    return 0;
+}
+
+}  // namespace
+
+void OpenSystemFile(HWND frame, const std::string& path) {
+    VSSYSTEMS& s = Systems();
+    DropEmptySystemWindow();
+    s.NameSys(path);
+    s.CreateSys();
+    if (s.OpenSys(path) == 0 && HoldsAnyItem(s)) EnableMenu(frame, 6);
+    EnableMenu(frame, 5);
+    if (s.EngineState == 1 && s.KnwBool()) EnableMenu(frame, 8);
+}
+
+void NewEngine(HWND frame) {
+    VSSYSTEMS& s = Systems();
+    if (s.EngineState == 1) {
+        Say(frame, "There is a Opened VORN System", "New VORN System");
+        return;
+    }
+    DropEmptySystemWindow();
+    s.Init();
+    s.NameSys("untitled.lse");
+    s.CreateSys();
+    s.EngineState = 1;
+    EnableMenu(frame, 5);
+}
+
+void OpenEngine(HWND frame) {
+    if (Systems().EngineState == 1) {
+        Say(frame, "There is Opened VORN System", "Open VORN System");
+        return;
+    }
+    std::string path;
+    if (!AskOpen({{"VORN Systems Files (*.lse)", "*.lse"}, {" All Files (*.*)", "*.*"}},
+                 "Open VORN System", ".lse", path))
+        return;
+    OpenSystemFile(frame, path);
+}
+
+void SaveEngine(HWND frame) {
+    if (!NeedSystem(frame, "Save VORN System") || Refused(Edited::System)) return;
+    SaveSystem(frame);
+}
+
+void SaveAsEngine(HWND frame) {
+    if (!NeedSystem(frame, "Save VORN System As...") || Refused(Edited::System)) return;
+    SaveSystemAs(frame);
+}
+
+int CloseEngine(HWND frame) {
+    VSSYSTEMS& s = Systems();
+    if (!NeedSystem(frame, "Close VORN System As...")) return -1;
+    // The dialog editing the system would write through a closed object.
+    if (Refused(Edited::System)) return 1;
+    if (s.Engmod == 1) {
+        int a = AskSave(frame, "   Save Current VORN System", "Close VORN System");
+        if (a == IDCANCEL) return 1;
+        if (a == IDYES) {
+            // A failed save keeps the system: closing would lose the changes.
+            if (SaveSystem(frame) == -1) return 1;
+            s.Engmod = 0;
+        }
+    }
+    s.DestroySys();
+    GrayMenu(frame, 5);
+    GrayMenu(frame, 6);
+    return 0;
+}
+
+void AddLocalVar(HWND frame) {
+    if (!NeedSystem(frame, "Add System Local Var") || Refused(Edited::System)) return;
+    vs::WindowRef window = Systems().GetHwnd();
+    Systems().GetVarName(Ws().WorkPath);
+    ShowDialog("Var_Box", frame);
+    if (StillOpen(window)) EnableMenu(frame, 6);
+}
+
+void AddHeader(HWND frame) {
+    VSSYSTEMS& s = Systems();
+    if (!NeedSystem(frame, "Add Header") || Refused(Edited::System)) return;
+    if (s.HeadState == 1) {
+        Say(frame, "There is An System Header", "Add Header");
+        return;
+    }
+    std::string path;
+    if (!AskOpen({{"Files (*.cpp)", "*.cpp"}, {" All Files (*.*)", "*.*"}}, "Add System Header",
+                 ".cpp", path))
+        return;
+    s.NameHeader(path);
+    EnableMenu(frame, 6);
+}
+
+void AddOpposite(HWND frame) {
+    if (Refused(Edited::System, "Result_Box")) return;  // an open one still reads ResultFileName
+    ResultFileName.clear();
+    if (!NeedSystem(frame, "Add Opposite")) return;
+    if (!AskOpen(kRstFilters, "Add Opposites", ".rst", ResultFileName)) return;
+    AddType = 1;
+    EditSystem(frame, "Result_Box", false);
+}
+
+void AddKnow(HWND frame) {
+    VSSYSTEMS& s = Systems();
+    if (!NeedSystem(frame, "Add Facts Base") || Refused(Edited::System, "Add_Box")) return;
+    std::string path;
+    if (!AskOpen({{"VORN Know Files (*.fac)", "*.fac"}, {" All Files (*.*)", "*.*"}},
+                 "Open VORN Facts", ".fac", path))
+        return;
+    s.KnowName = path;
+    AddType = 2;
+    s.KTypeName = vs::Companion(path, ".typ");
+    EditSystem(frame, "Add_Box", true);
+}
+
+void AddRules(HWND frame) {
+    VSSYSTEMS& s = Systems();
+    RulesFile.clear();
+    if (!NeedSystem(frame, "Add Rules") || Refused(Edited::System)) return;
+    if (s.RuleState == 1) {
+        Say(frame, "There is An Opened Rule File", "Add Rules");
+        return;
+    }
+    std::string path;
+    if (!AskOpen({{"VORN Rule Files (*.rul)", "*.rul"}, {" All Files (*.*)", "*.*"}},
+                 "Open VORN Rules", ".rul", path))
+        return;
+    s.NameRule(path);
+    EnableMenu(frame, 6);
+}
+
+void ResRemove(HWND frame) {
+    VSSYSTEMS& s = Systems();
+    if (Refused(Edited::System)) return;
+    int i = s.GetIndex();
+    bool removed = true;
+    if (s.RuleState == 1 && s.IsRule(i)) {
+        s.DeleteRule();
+    } else if (s.DatNum > 0 && s.IsKnw(i)) {
+        s.DeleteKnw(s.IsKnw(i) == 1 ? -1 : i);
+    } else if (s.OppNum > 0 && s.IsOpp(i)) {
+        s.DeleteOpp(s.IsOpp(i) == 1 ? -1 : i);
+    } else if (s.HeadState == 1 && s.IsHead(i)) {
+        s.DeleteHead();
+    } else if (s.VarState == 1 && s.IsVar(i)) {
+        s.DeleteVar();
+    } else {
+        removed = false;
+    }
+    if (removed) s.Engmod = 1;
+    if (!HoldsAnyItem(s)) GrayMenu(frame, 6);
+    if (!s.KnwBool()) GrayMenu(frame, 8);
+}
+
+void KnowValue(HWND frame) {
+    VSSYSTEMS& s = Systems();
+    if (!NeedSystem(frame, "Init Knowledge Base") || Refused(Edited::System)) return;
+    if (!s.KnwBool()) {
+        Say(frame, "There is not Facts", "Init Knowledge Base");
+        return;
+    }
+    if (!AskOpen({{" DDE Files (*.dde)", "*.dde"}, {"All Files (*.*)", "*.*"}}, "Open DDE File",
+                 ".dde", DDEIKnw, OFN_CREATEPROMPT))
+        return;
+    s.GetInitName(Ws().WorkPath);
+    ShowDialog("Init_Box", frame);
+}
+
+void EditItem2(int, const std::string&) {
+    VSSYSTEMS& s = Systems();
+    std::string line;
+    int kind = s.EditItem(line);
+    std::string path = VSSYSTEMS::ResTab(line);
+    switch (kind) {
+        case 1:
+            // One rule editor at a time: a second would take over its file.
+            if (Ws().EditRule == 1) {
+                MessageBeep(MB_OK);
+                return;
+            }
+            OpenEdit(path.c_str());
+            RuleFile = path;
+            RuleSize = vs::Companion(path, ".siz");
+            ShowDialog("Rule_Box", nullptr);
+            break;
+        case 4:
+            OpenEdit(path.c_str());
+            break;
+        case 5:
+            if (Refused(Edited::System)) return;
+            s.GetVarName(Ws().WorkPath);
+            ShowEditingDialog(Edited::System, "Var_Box");
+            break;
+    }
+}

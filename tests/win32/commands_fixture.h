@@ -1,0 +1,91 @@
+// The workbench with the dialogs of the project and system commands answered
+// by the test, and helpers to read the list windows and the menu.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/dat.h"
+#include "model/vsproject.h"
+#include "model/vssystems.h"
+#include "model/win32/dialogs.h"
+#include "shell/win32/app.h"
+#include "shell/win32/commands.h"
+#include "shell/win32/resource.h"
+#include "workbench.h"
+
+struct OpenedDialog {
+    std::string name;
+    HWND owner;
+};
+
+class Commands : public Workbench {
+  protected:
+    void SetUp() override {
+        Workbench::SetUp();
+        SetDialogHook([this](const std::string& name, HWND owner) {
+            opened.push_back({name, owner});
+            if (during) {
+                auto run = std::move(during);
+                during = nullptr;
+                run();
+            }
+        });
+    }
+    void TearDown() override {
+        SetDialogHook(nullptr);
+        Workbench::TearDown();
+    }
+
+    // The next file dialog returns that path.
+    void Choose(const std::string& path) { dialogAnswers.push_back({true, path, 0}); }
+    void ChooseAndRun(int id, const std::string& path) {
+        Choose(path);
+        Command(id);
+    }
+
+    static HWND ListOf(vs::WindowRef window) { return GetWindow(HWND(window), GW_CHILD); }
+    static std::vector<std::string> Lines(vs::WindowRef window) {
+        HWND list = ListOf(window);
+        std::vector<std::string> out;
+        for (int i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+            char t[300] = "";
+            SendMessageA(list, LB_GETTEXT, i, LPARAM(t));
+            out.push_back(t);
+        }
+        return out;
+    }
+    static void Select(vs::WindowRef window, int line) {
+        SendMessageA(ListOf(window), LB_SETCURSEL, WPARAM(line), 0);
+    }
+    // A double click on that line, as the list reports it to its window.
+    void DoubleClick(vs::WindowRef window, int line) {
+        Select(window, line);
+        SendMessageA(HWND(window), WM_COMMAND, MAKEWPARAM(0, LBN_DBLCLK), LPARAM(ListOf(window)));
+        Pump();
+    }
+    bool Grayed(int id) const {
+        return (GetMenuState(GetMenu(frame), id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    }
+
+    void WriteVrn(const std::string& name, const VrnFile& f) const {
+        vs::Bytes b = EncodeVrn(f);
+        WriteFile(name, std::string(b.begin(), b.end()));
+    }
+    void WriteLse(const std::string& name, const LseFile& f) const {
+        vs::Bytes b = EncodeLse(f);
+        WriteFile(name, std::string(b.begin(), b.end()));
+    }
+    static LseFile WithFacts(std::initializer_list<const char*> names) {
+        LseFile f;
+        for (const char* n : names) {
+            vs::Dat d;
+            d.Name = n;
+            f.Facts.push_back(d);
+        }
+        return f;
+    }
+
+    std::vector<OpenedDialog> opened;
+    std::function<void()> during;  // runs once, while the next dialog is open
+};
