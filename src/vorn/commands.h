@@ -8,6 +8,7 @@ using Args = std::vector<std::string>;
 int CmdShow(const Args& a);
 int CmdDump(const Args& a);
 int CmdRenumber(const Args& a);
+int CmdCheck(const Args& a);
 
 // "vorn: <text>" on standard error.
 void Fail(const std::string& text);

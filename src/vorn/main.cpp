@@ -16,6 +16,7 @@ const Command kCommands[] = {
     {"show", "show FILE.vrn|.lse  the lines of the project or system window", CmdShow},
     {"dump", "dump FILE           a VORN file's content as JSON", CmdDump},
     {"renumber", "renumber FILE.rul   renumber the rules, write them and their index", CmdRenumber},
+    {"check", "check [--gnu] FILE.vrn  check the rules of the project's systems", CmdCheck},
 };
 
 int Usage(FILE* out) {

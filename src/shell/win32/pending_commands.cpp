@@ -6,7 +6,6 @@
 void DataLength(HWND) {}
 void NewDDE(HWND) {}
 void LoadDDE(HWND) {}
-void DebugVORN(HWND) {}
 
 void Rules(HWND) {}
 void CompileTools(HWND) {}

@@ -1,0 +1,180 @@
+// "&Debug" on a small project: the "Debug_Box" dialog, pressed as the user
+// would, and the lines of the "Debug Errors" list.
+#include <functional>
+
+#include "model/vsproject.h"
+#include "model/vssystems.h"
+#include "rules/renumber.h"
+#include "rules/win32/rules_ids.h"
+#include "shell/win32/app.h"
+#include "shell/win32/childwnd.h"
+#include "shell/win32/resource.h"
+#include "workbench.h"
+
+namespace {
+
+// Runs once, inside the modal loop of the next "Debug" dialog.
+std::function<void(HWND)> g_inDialog;
+
+// The "Debug" dialog of this test's own thread (other tests run beside it).
+HWND FindDebugBox() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM out) {
+            char cls[16] = "", title[16] = "";
+            GetClassNameA(w, cls, sizeof cls);
+            GetWindowTextA(w, title, sizeof title);
+            if (std::string(cls) != "#32770" || std::string(title) != "Debug") return TRUE;
+            *reinterpret_cast<HWND*>(out) = w;
+            return FALSE;
+        },
+        LPARAM(&found));
+    return found;
+}
+
+void CALLBACK Poll(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND dlg = FindDebugBox();
+    if (!dlg || !g_inDialog) return;
+    KillTimer(nullptr, id);
+    auto run = std::move(g_inDialog);
+    g_inDialog = nullptr;
+    run(dlg);
+}
+
+std::string Field(HWND dlg, int id) {
+    char t[300] = "";
+    GetDlgItemTextA(dlg, id, t, sizeof t);
+    return t;
+}
+
+void PressOk(HWND dlg) {
+    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_DB_OK, BN_CLICKED),
+                 LPARAM(GetDlgItem(dlg, IDC_DB_OK)));
+}
+
+class Debug : public Workbench {
+  protected:
+    void WriteSystem(const std::string& name, const std::string& rules,
+                     std::vector<std::string> opposites) {
+        LseFile f;
+        f.RuleName = Path(name + ".rul");
+        f.RuleSizeName = Path(name + ".siz");
+        f.Opposites = std::move(opposites);
+        vs::Bytes b = EncodeLse(f);
+        WriteFile(name + ".lse", std::string(b.begin(), b.end()));
+        WriteFile(name + ".rul", rules);
+        vs::MemoryRulesText win(rules);
+        vs::VectorLines list;
+        vs::RulesState st;
+        st.RuleSize = f.RuleSizeName;
+        vs::ScriptedReporter rep;
+        vs::ReNumRules(win, list, 1, st, rep);
+    }
+    void OpenProject(std::initializer_list<const char*> systems) {
+        VrnFile f;
+        for (const char* s : systems) f.EngineNames[++f.EngNum] = Path(s);
+        f.ResAux = Path("p.aux");
+        vs::Bytes b = EncodeVrn(f);
+        WriteFile("p.vrn", std::string(b.begin(), b.end()));
+        dialogAnswers.push_back({true, Path("p.vrn"), 0});
+        Command(IDM_OPENVORN);
+        ASSERT_EQ(Project().VORNState, 1);
+    }
+    // "&Debug", with what to do once its dialog shows.
+    void RunDebug(std::function<void(HWND)> inDialog) {
+        g_inDialog = std::move(inDialog);
+        UINT_PTR timer = SetTimer(nullptr, 0, 20, Poll);
+        Command(IDM_DEBUG);
+        KillTimer(nullptr, timer);
+        EXPECT_FALSE(g_inDialog) << "no Debug dialog showed";
+        g_inDialog = nullptr;
+    }
+    static std::vector<std::string> Lines() {
+        HWND list = hMessage ? GetWindow(hMessage, GW_CHILD) : nullptr;
+        std::vector<std::string> out;
+        for (int i = 0; list && i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+            char t[300] = "";
+            SendMessageA(list, LB_GETTEXT, i, LPARAM(t));
+            out.push_back(t);
+        }
+        return out;
+    }
+    static std::string Title(HWND w) {
+        char t[100] = "";
+        GetWindowTextA(w, t, sizeof t);
+        return t;
+    }
+};
+
+}  // namespace
+
+TEST_F(Debug, ListsTheLinesOfEveryRuleInAFreshWindowEachTime) {
+    Start();
+    Command(IDM_DEBUG);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "There is not Opened VORN System");
+    EXPECT_EQ(shown[0].caption, "VORN Debug");
+    EXPECT_EQ(hMessage, nullptr);
+
+    WriteSystem("boiler",
+                "Rule 1\r\nIf a If b Then c EndIf\r\nEndRule\r\n"
+                "Rule 2\r\nIf a Then b EndIf\r\nEndRule\r\n",
+                {"hot\tcold"});
+    WriteFile("p.aux", std::string("hot") + std::string(47, '\0'));
+    OpenProject({"boiler.lse"});
+    shown.clear();
+
+    std::string before;
+    RunDebug([&](HWND dlg) {
+        before = Field(dlg, IDC_DB_PROJECT) + "|" + Field(dlg, IDC_DB_RULE);
+        PressOk(dlg);
+        EXPECT_EQ(Field(dlg, IDC_DB_PROJECT), Path("p.vrn"));
+        EXPECT_EQ(Field(dlg, IDC_DB_SYSTEM), Path("boiler.lse"));
+        EXPECT_EQ(Field(dlg, IDC_DB_RULES), Path("boiler.rul"));
+        EXPECT_EQ(Field(dlg, IDC_DB_RULE), "Rule 2");
+    });
+    EXPECT_EQ(before, "|") << "the fields stay empty until Ok";
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Debug Finalitzat");
+    EXPECT_EQ(shown[0].caption, "Debug");
+    ASSERT_NE(hMessage, nullptr);
+    EXPECT_EQ(Title(hMessage), "Debug Errors");
+    const std::vector<std::string> want = {
+        "Opposite Result not defined - cold",
+        Path("boiler.rul"),
+        "Rule 1 : Line :1 : There are If whithout Then",
+        "Rule 1 : Line :3 : Secon Debug:",
+        "Rule 1 : Line :3 : There are If without EndIf",
+        "Rule 2 : Line :5 : Secon Debug:",
+    };
+    EXPECT_EQ(Lines(), want);
+
+    // The next check closes that window and lists into a new one.
+    HWND first = hMessage;
+    RunDebug(PressOk);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(Lines(), want);
+}
+
+TEST_F(Debug, SystemThatDoesNotOpenLeavesTheDialogOpen) {
+    Start();
+    WriteSystem("boiler", "Rule 1\r\nEndRule\r\n", {});
+    OpenProject({"boiler.lse", "gone.lse"});
+    shown.clear();
+    bool openAfterError = false;
+    RunDebug([&](HWND dlg) {
+        PressOk(dlg);
+        openAfterError = !IsWindowEnabled(frame);  // the modal dialog still holds the frame
+        PressOk(dlg);                              // a new run, on the same list
+        PostMessageA(dlg, WM_CLOSE, 0, 0);
+    });
+    EXPECT_TRUE(openAfterError);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "Open System Error");
+    EXPECT_EQ(shown[0].caption, "Debug");
+    const std::vector<std::string> run = {Path("boiler.rul"), "Rule 1 : Line :1 : Secon Debug:"};
+    std::vector<std::string> twice = run;
+    twice.insert(twice.end(), run.begin(), run.end());
+    EXPECT_EQ(Lines(), twice);
+}
