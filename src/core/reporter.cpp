@@ -1,6 +1,7 @@
 #include "core/reporter.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace vs {
 
@@ -16,6 +17,9 @@ std::string FileErrText(int err) {
 
 void Reporter::GetErr(int err) {
     std::string text = FileErrText(err);
+    // Any other error (a full disk, a read-only drive, a directory in the
+    // way) still says so: a save must never fail in silence.
+    if (text.empty() && err != 0) text = std::string("File error: ") + std::strerror(err);
     if (!text.empty()) Message(text, "WARNING", kOk | kIconStop);
 }
 

@@ -33,8 +33,8 @@ class Reporter {
 public:
     virtual ~Reporter() = default;
     virtual Answer Message(std::string_view text, std::string_view caption, unsigned kind) = 0;
-    // The file-error report: "WARNING" with the stop icon, or nothing for an
-    // error without a text.
+    // The file-error report: "WARNING" with the stop icon; an error without a
+    // text of its own shows the C library's text after "File error: ".
     void GetErr(int err);
 };
 

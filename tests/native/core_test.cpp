@@ -230,9 +230,12 @@ TEST(Reporter, FileErrorsShowTheirOwnTexts) {
         EXPECT_EQ(rep.shown[0].caption, "WARNING");
         EXPECT_EQ(rep.shown[0].kind, unsigned(kOk | kIconStop));
     }
+    // An error without a text of its own is not passed over in silence.
     ScriptedReporter rep;
-    rep.GetErr(EIO);  // no text of its own: nothing is shown
-    EXPECT_TRUE(rep.shown.empty());
+    rep.GetErr(EIO);
+    ASSERT_EQ(rep.shown.size(), 1u);
+    EXPECT_EQ(rep.shown[0].text.rfind("File error: ", 0), 0u);
+    EXPECT_EQ(rep.shown[0].caption, "WARNING");
 }
 
 TEST(Reporter, ScriptAnswersThenFallsBack) {
