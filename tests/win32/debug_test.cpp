@@ -16,25 +16,8 @@ namespace {
 // Runs once, inside the modal loop of the next "Debug" dialog.
 std::function<void(HWND)> g_inDialog;
 
-// The "Debug" dialog of this test's own thread (other tests run beside it).
-HWND FindDebugBox() {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM out) {
-            char cls[16] = "", title[16] = "";
-            GetClassNameA(w, cls, sizeof cls);
-            GetWindowTextA(w, title, sizeof title);
-            if (std::string(cls) != "#32770" || std::string(title) != "Debug") return TRUE;
-            *reinterpret_cast<HWND*>(out) = w;
-            return FALSE;
-        },
-        LPARAM(&found));
-    return found;
-}
-
 void CALLBACK Poll(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND dlg = FindDebugBox();
+    HWND dlg = ThreadDialog("Debug");
     if (!dlg || !g_inDialog) return;
     KillTimer(nullptr, id);
     auto run = std::move(g_inDialog);

@@ -1,5 +1,7 @@
 #include "knowledge_driver.h"
 
+#include "workbench.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,7 +17,7 @@ std::map<UINT_PTR, Pending> pending;
 void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
     auto it = pending.find(id);
     if (it == pending.end()) return;
-    HWND dlg = FindWindowA("#32770", it->second.title.c_str());
+    HWND dlg = ThreadDialog(it->second.title);
     if (!dlg || !IsWindowVisible(dlg)) return;
     KillTimer(nullptr, id);
     Pending p = std::move(it->second);

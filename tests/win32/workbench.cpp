@@ -8,6 +8,28 @@
 #include "shell/win32/childwnd.h"
 #include "shell/win32/msgbox.h"
 
+// The dialog of this thread with that title. Tests run side by side on one
+// desktop, so a search of the whole desktop could find another test's dialog.
+HWND ThreadDialog(const std::string& title) {
+    struct Search {
+        const std::string& title;
+        HWND found;
+    } search{title, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            char cls[16] = "", text[256] = "";
+            GetClassNameA(w, cls, sizeof cls);
+            GetWindowTextA(w, text, sizeof text);
+            if (std::string(cls) != "#32770" || s->title != text) return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        LPARAM(&search));
+    return search.found;
+}
+
 void Workbench::SetUp() {
     char tmp[MAX_PATH];
     GetTempPathA(sizeof tmp, tmp);

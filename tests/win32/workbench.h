@@ -16,6 +16,9 @@ struct ShownBox {
     UINT type;
 };
 
+// The dialog of this thread with that title, or null.
+HWND ThreadDialog(const std::string& title);
+
 class Workbench : public ::testing::Test {
 protected:
     void SetUp() override;
