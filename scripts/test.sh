@@ -20,9 +20,10 @@ bash scripts/wine-prefix.sh
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -o pipefail
   "$WINESERVER" -p
-  # The first program of a session starts the desktop process, which would
+  # The first window of a session starts the desktop process, which would
   # hold the output pipe of whatever started it: start it here, detached.
-  "$WINE64" out/win64/tests/vs_win32_tests.exe --gtest_list_tests >/dev/null 2>&1 || true
+  "$WINE64" out/win64/tests/vs_win32_tests.exe --gtest_filter=Workbench.StartUpGraysEveryGroup \
+    >/dev/null 2>&1 || true
   rc=0
   ctest --preset win64 | tee -a '"$log"' || rc=$?
   "$WINESERVER" -k || true
