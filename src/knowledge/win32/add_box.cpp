@@ -25,10 +25,6 @@ HWND System(HWND dlg) {
     return GetDlgItem(dlg, IDC_AD_SYSTEM);
 }
 
-void AddRow(HWND list, const std::string& text) {
-    SendMessageA(list, LB_ADDSTRING, 0, LPARAM(text.c_str()));
-}
-
 // Facts listed in the system stay out of "Resource", compared with case.
 void InitFacts(HWND dlg) {
     VSSYSTEMS& sys = Systems();

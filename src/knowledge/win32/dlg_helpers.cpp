@@ -46,8 +46,12 @@ std::vector<std::string> ListRows(HWND list) {
     return rows;
 }
 
+void AddRow(HWND list, const std::string& text) {
+    SendMessageA(list, LB_ADDSTRING, 0, LPARAM(text.c_str()));
+}
+
 void AddRows(HWND list, const std::vector<std::string>& rows) {
-    for (const auto& r : rows) SendMessageA(list, LB_ADDSTRING, 0, LPARAM(r.c_str()));
+    for (const auto& r : rows) AddRow(list, r);
 }
 
 int FindRow(HWND list, const std::string& text, bool noCase) {

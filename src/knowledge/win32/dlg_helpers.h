@@ -20,6 +20,7 @@ void SetItemText(HWND dlg, int id, const std::string& text);
 
 std::string ListRow(HWND list, int row);
 std::vector<std::string> ListRows(HWND list);
+void AddRow(HWND list, const std::string& text);
 void AddRows(HWND list, const std::vector<std::string>& rows);
 // Row equal to text, with case or without; -1 when none.
 int FindRow(HWND list, const std::string& text, bool noCase);

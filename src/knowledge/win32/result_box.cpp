@@ -21,10 +21,6 @@ HWND Pairs(HWND dlg) {
     return GetDlgItem(dlg, IDC_OP_PAIRS);
 }
 
-void AddRow(HWND list, const std::string& text) {
-    SendMessageA(list, LB_ADDSTRING, 0, LPARAM(text.c_str()));
-}
-
 void OnInit(HWND dlg) {
     boxes.owner = dlg;
     if (AddType != 1) return;

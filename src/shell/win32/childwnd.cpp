@@ -1,5 +1,8 @@
 #include "shell/win32/childwnd.h"
 
+#include <string>
+#include <vector>
+
 #include "shell/win32/app.h"
 #include "shell/win32/commands.h"
 #include "shell/win32/menu.h"
@@ -38,9 +41,15 @@ void DestroyMdiS() {
     if (w && IsWindow(w)) DestroyMdiCh(w);
 }
 
-HWND GetMdi() { return hMdiC ? HWND(SendMessageA(hMdiC, WM_MDIGETACTIVE, 0, 0)) : nullptr; }
-HWND GetFrame() { return hMdiC ? GetParent(hMdiC) : hFrame; }
-void NextMdi(HWND child) { SendMessageA(hMdiC, WM_MDINEXT, WPARAM(child), 0); }
+HWND GetMdi() {
+    return hMdiC ? HWND(SendMessageA(hMdiC, WM_MDIGETACTIVE, 0, 0)) : nullptr;
+}
+HWND GetFrame() {
+    return hMdiC ? GetParent(hMdiC) : hFrame;
+}
+void NextMdi(HWND child) {
+    SendMessageA(hMdiC, WM_MDINEXT, WPARAM(child), 0);
+}
 
 HWND TextHwnd() {
     HWND top = GetMdi();
@@ -69,11 +78,11 @@ void PlaceListWindow(HWND w, bool toTop) {
 }
 
 HWND CreateList(HWND parent) {
-    HWND list = CreateWindowA("LISTBOX", nullptr,
-                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL |
-                                  LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | LBS_USETABSTOPS |
-                                  LBS_NOTIFY,
-                              0, 0, 0, 0, parent, HMENU(0), hInst, nullptr);
+    HWND list =
+        CreateWindowA("LISTBOX", nullptr,
+                      WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT |
+                          LBS_HASSTRINGS | LBS_USETABSTOPS | LBS_NOTIFY,
+                      0, 0, 0, 0, parent, HMENU(0), hInst, nullptr);
     if (list) ShowWindow(list, SW_SHOW);
     return list;
 }
@@ -101,7 +110,7 @@ void DoubleClick(HWND list, void (*edit)(int, const std::string&)) {
 }
 
 // Groups switched when a list window gains or loses activation.
-void SwitchGroups(HWND self, LPARAM activated, std::initializer_list<int> groups) {
+void SwitchGroups(HWND self, LPARAM activated, const std::vector<int>& groups) {
     if (nt) return;
     for (int g : groups) {
         if (HWND(activated) == self)
@@ -117,11 +126,11 @@ LRESULT CALLBACK MdiFunc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CREATE: {
             EnableMenu(hFrame, 7);
-            HWND edit = CreateWindowA("EDIT", nullptr,
-                                      WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL |
-                                          ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
-                                          ES_WANTRETURN,
-                                      0, 0, 0, 0, w, HMENU(INT_PTR(EDC_ID)), hInst, nullptr);
+            HWND edit =
+                CreateWindowA("EDIT", nullptr,
+                              WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE |
+                                  ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN,
+                              0, 0, 0, 0, w, HMENU(INT_PTR(EDC_ID)), hInst, nullptr);
             ++EDC_ID;
             if (edit) ShowWindow(edit, SW_SHOW);
             break;
@@ -147,29 +156,39 @@ LRESULT CALLBACK MdiFunc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return DefMDIChildProcA(w, msg, wp, lp);
 }
 
-LRESULT CALLBACK MdiFunc2(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+namespace {
+
+// How the three list windows (project, system, messages) differ.
+struct ListWindow {
+    bool toTop;                                    // brought to the top when created
+    bool focusToList;                              // passes the focus to its list
+    void (*doubleClick)(int, const std::string&);  // null: no commands
+    bool (*close)(HWND w);                         // false keeps the window
+    std::vector<int> groups;                       // switched by activation
+};
+
+LRESULT ListWindowProc(const ListWindow& k, HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CREATE:
-            PlaceListWindow(w, false);
+            PlaceListWindow(w, k.toTop);
             CreateList(w);
             return 0;
         case WM_SIZE:
             FillClient(w);
             break;
         case WM_SETFOCUS:
+            if (!k.focusToList) break;
             if (HWND c = GetWindow(w, GW_CHILD)) SetFocus(c);
             return 0;
         case WM_COMMAND:
-            if (HIWORD(wp) == LBN_DBLCLK) DoubleClick(HWND(lp), EditItem);
+            if (!k.doubleClick) break;
+            if (HIWORD(wp) == LBN_DBLCLK) DoubleClick(HWND(lp), k.doubleClick);
             return 0;
         case WM_SYSCOMMAND:
-            if ((wp & 0xFFF0) == SC_CLOSE) {
-                if (CloseVORN(hFrame) == 1) return 0;
-                Project().Init();
-            }
+            if ((wp & 0xFFF0) == SC_CLOSE && !k.close(w)) return 0;
             break;
         case WM_MDIACTIVATE:
-            SwitchGroups(w, lp, {1, 2, 3, 4});
+            SwitchGroups(w, lp, k.groups);
             break;
         case WM_DESTROY:
             DestroyFirstChild(w);
@@ -179,62 +198,42 @@ LRESULT CALLBACK MdiFunc2(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
     }
     return DefMDIChildProcA(w, msg, wp, lp);
+}
+
+bool CloseProject(HWND) {
+    if (CloseVORN(hFrame) == 1) return false;
+    Project().Init();
+    return true;
+}
+
+bool CloseSystem(HWND) {
+    if (CloseEngine(hFrame) == 1) return false;
+    Systems().Init();
+    return true;
+}
+
+bool CloseMessages(HWND w) {
+    DestroyFirstChild(w);
+    hMessage = nullptr;  // the next check makes a new window
+    return true;
+}
+
+const ListWindow kProject{false, true, EditItem, CloseProject, {1, 2, 3, 4}};
+const ListWindow kSystem{true, false, EditItem2, CloseSystem, {5, 6}};
+const ListWindow kMessages{true, false, nullptr, CloseMessages, {}};
+
+}  // namespace
+
+LRESULT CALLBACK MdiFunc2(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    return ListWindowProc(kProject, w, msg, wp, lp);
 }
 
 LRESULT CALLBACK MdiFunc3(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-        case WM_CREATE:
-            PlaceListWindow(w, true);
-            CreateList(w);
-            return 0;
-        case WM_SIZE:
-            FillClient(w);
-            break;
-        case WM_COMMAND:
-            if (HIWORD(wp) == LBN_DBLCLK) DoubleClick(HWND(lp), EditItem2);
-            return 0;
-        case WM_SYSCOMMAND:
-            if ((wp & 0xFFF0) == SC_CLOSE) {
-                if (CloseEngine(hFrame) == 1) return 0;
-                Systems().Init();
-            }
-            break;
-        case WM_MDIACTIVATE:
-            SwitchGroups(w, lp, {5, 6});
-            break;
-        case WM_DESTROY:
-            DestroyFirstChild(w);
-            break;
-        case WM_PAINT:
-            EmptyPaint(w);
-            return 0;
-    }
-    return DefMDIChildProcA(w, msg, wp, lp);
+    return ListWindowProc(kSystem, w, msg, wp, lp);
 }
 
 LRESULT CALLBACK MdiFunc4(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-        case WM_CREATE:
-            PlaceListWindow(w, true);
-            CreateList(w);
-            return 0;
-        case WM_SIZE:
-            FillClient(w);
-            break;
-        case WM_SYSCOMMAND:
-            if ((wp & 0xFFF0) == SC_CLOSE) {
-                DestroyFirstChild(w);
-                hMessage = nullptr;  // the next check makes a new window
-            }
-            break;
-        case WM_DESTROY:
-            DestroyFirstChild(w);
-            break;
-        case WM_PAINT:
-            EmptyPaint(w);
-            return 0;
-    }
-    return DefMDIChildProcA(w, msg, wp, lp);
+    return ListWindowProc(kMessages, w, msg, wp, lp);
 }
 
 LRESULT CALLBACK MdiFunc5(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
