@@ -93,6 +93,8 @@ struct Matchers {
     // found (0: nothing).
     std::vector<uint32_t> step;
     std::vector<uint32_t> found{0};  // keywords completed, and kLineEnd
+    // Characters that take the start state anywhere: a keyword's first one, CR.
+    std::array<bool, 256> starts{};
 
     Matchers() {
         int n = 1;
@@ -103,6 +105,8 @@ struct Matchers {
             for (const char* c = k; *c; ++c) add(*c);
         add('\r');
         add('\n');
+        for (const char* k : kKeyword) starts[uint8_t(k[0])] = true;
+        starts[uint8_t('\r')] = true;
         std::array<char, kClasses> rep{};  // one character of each class
         for (int c = 0; c < 256; ++c)
             if (cls[c]) rep[cls[c]] = char(c);
@@ -218,43 +222,28 @@ class RuleCheck {
     // the steps find waits for Take or Skip. The text must end with a
     // character that resets the matchers, or at the end of the file.
     //
-    // A resetting character cuts the text into streams that run side by
-    // side: the steps of one stream wait on each other's table look-ups,
-    // those of different streams do not. Kept out of line, as the loop needs
-    // every register.
+    // In the start state a character that begins no keyword (and is no CR)
+    // leaves the automaton where it is and finds nothing, so runs of them
+    // are passed over with one table look-up each and no dependent step.
     [[gnu::noinline]] void Pass(const uint8_t* p, size_t n) {
         const uint8_t* cls = m_.cls.data();
         const uint32_t* step = m_.step.data();
-        size_t start[kStreams + 1];
-        start[0] = 0;
-        start[kStreams] = n;
-        for (int k = 1; k < kStreams; ++k) {
-            size_t h = std::max(start[k - 1], k * n / kStreams);
-            while (h < n && !Resets(p[h])) ++h;
-            start[k] = h < n ? h + 1 : n;
-        }
-        // The states stay in registers: the findings are stored through a
-        // pointer that could alias anything else the steps use.
+        const bool* starts = m_.starts.data();
         uint8_t* f = found_.data();
-        auto one = [cls, step, p, f](uint32_t st, size_t q) {
+        std::memset(f, 0, n);
+        uint32_t st = s_;
+        size_t q = 0;
+        for (;;) {
+            if (st == 0) {
+                while (q < n && !starts[p[q]]) ++q;
+            }
+            if (q >= n) break;
             const uint32_t e = step[st + cls[p[q]]];
             f[q] = uint8_t(e >> 16);
-            return e & 0xFFFF;
-        };
-        size_t common = n;
-        for (int k = 0; k < kStreams; ++k) common = std::min(common, start[k + 1] - start[k]);
-        uint32_t s0 = s_, s1 = 0, s2 = 0, s3 = 0;
-        for (size_t j = 0; j < common; ++j) {
-            s0 = one(s0, start[0] + j);
-            s1 = one(s1, start[1] + j);
-            s2 = one(s2, start[2] + j);
-            s3 = one(s3, start[3] + j);
+            st = e & 0xFFFF;
+            ++q;
         }
-        uint32_t st[kStreams] = {s0, s1, s2, s3};
-        for (int k = 0; k < kStreams; ++k) {
-            for (size_t q = start[k] + common; q < start[k + 1]; ++q) st[k] = one(st[k], q);
-            if (start[k] < start[k + 1]) s_ = st[k];
-        }
+        s_ = st;
         at_ = 0;
     }
 
@@ -324,7 +313,6 @@ class RuleCheck {
     static constexpr size_t kPiece = size_t(1) << 16;  // characters of one pass at most
 
   private:
-    static constexpr int kStreams = 4;
 
     // Keywords completed or a line ended on the character just read; next is
     // the following character of the file, -1 at its end.
