@@ -2,6 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "vorn/commands.h"
 
 namespace {
@@ -30,6 +35,10 @@ int Usage(FILE* out) {
 void Fail(const std::string& text) { std::fprintf(stderr, "vorn: %s\n", text.c_str()); }
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The same bytes on every platform: no LF to CR LF translation.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     if (argc < 2) return Usage(stderr);
     if (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help")) return Usage(stdout);
     for (const auto& c : kCommands)
