@@ -69,6 +69,12 @@ int WriteWhole(const std::string& path, const Bytes& data) {
     return f.Commit();
 }
 
+int CopyReplace(const std::string& from, const std::string& to) {
+    Bytes data;
+    if (int err = ReadWhole(from, data)) return err;
+    return WriteWhole(to, data);
+}
+
 int MoveReplace(const std::string& from, const std::string& to) {
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) return ENOENT;
@@ -76,9 +82,7 @@ int MoveReplace(const std::string& from, const std::string& to) {
     if (!ec) return 0;
     // A plain rename is impossible (another file system): copy beside the
     // target, then rename within the target's directory.
-    Bytes data;
-    if (int err = ReadWhole(from, data)) return err;
-    if (int err = WriteWhole(to, data)) return err;
+    if (int err = CopyReplace(from, to)) return err;
     std::remove(from.c_str());
     return 0;
 }

@@ -20,6 +20,8 @@ int WriteWhole(const std::string& path, const Bytes& data);
 // Moves a file onto a target, replacing it; across drives the content is
 // copied first, and the target is only replaced once the copy is complete.
 int MoveReplace(const std::string& from, const std::string& to);
+// Copies a file onto a target, replacing it once the copy is complete.
+int CopyReplace(const std::string& from, const std::string& to);
 // 0, or errno. A missing file is not an error.
 int RemoveFile(const std::string& path);
 // A file can be opened for both reading and writing (exists and is writable).

@@ -315,7 +315,11 @@ int VSPROJECT::ChangeName(const std::string& projectPath) {
             ResName.clear();
             return 0;
         }
-        if (int err = vs::MoveReplace(ResName, target)) {
+        // Only a working copy moves; a stored list (an abandoned edit hands
+        // it back as ResName) stays where it is for the project that owns it.
+        int err = ResName == ResAux ? vs::CopyReplace(ResName, target)
+                                    : vs::MoveReplace(ResName, target);
+        if (err) {
             // Keep the working copy so the next save can store it.
             rep_.GetErr(err);
             return -1;

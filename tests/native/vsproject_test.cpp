@@ -390,6 +390,19 @@ TEST_F(ResultsTest, MissingWorkingCopyLeavesTheStoredListAlone) {
     EXPECT_EQ(pro.ResName, "");
 }
 
+TEST_F(ResultsTest, SaveAsAfterAnAbandonedEditCopiesTheStoredList) {
+    pro.GetResName(dir.str());
+    pro.ResName = pro.OldResAux;  // the edit is abandoned: back to the stored list
+    pro.OldResAux.clear();
+    std::string saved = dir.Path("copy.vrn"), savedAux = dir.Path("copy.aux");
+    pro.ChName(saved);
+    ASSERT_EQ(pro.SavePro(), 0);
+    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(savedAux)), (Strings{"A", "B", "C", "D"}));
+    // The first project keeps its own list.
+    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), (Strings{"A", "B", "C", "D"}));
+    EXPECT_EQ(pro.ResAux, savedAux);
+}
+
 TEST_F(ResultsTest, WorkingCopyThatCannotBeMovedIsKept) {
     std::filesystem::remove(aux);
     std::filesystem::create_directories(dir.Path("plant.aux/busy"));  // blocks the target
