@@ -14,6 +14,13 @@
 #include "shell/win32/resource.h"
 #include "workbench.h"
 
+// A command refused with a plain message box, before any file dialog.
+struct Refusal {
+    int id;
+    const char* text;
+    const char* caption;
+};
+
 struct OpenedDialog {
     std::string name;
     HWND owner;
@@ -63,6 +70,16 @@ class Commands : public Workbench {
         Select(window, line);
         SendMessageA(HWND(window), WM_COMMAND, MAKEWPARAM(0, LBN_DBLCLK), LPARAM(ListOf(window)));
         Pump();
+    }
+    void ExpectRefusal(const Refusal& r) {
+        shown.clear();
+        dialogs.clear();
+        Command(r.id);
+        ASSERT_EQ(shown.size(), 1u) << r.id;
+        EXPECT_EQ(shown[0].text, r.text) << r.id;
+        EXPECT_EQ(shown[0].caption, r.caption) << r.id;
+        EXPECT_EQ(shown[0].type, UINT(MB_OK)) << r.id;
+        EXPECT_TRUE(dialogs.empty()) << r.id;
     }
     bool Grayed(int id) const {
         return (GetMenuState(GetMenu(frame), id, MF_BYCOMMAND) & MF_GRAYED) != 0;

@@ -13,12 +13,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-struct Refusal {
-    int id;
-    const char* text;
-    const char* caption;
-};
-
 }  // namespace
 
 class ProjectCommands : public Commands {
@@ -45,17 +39,7 @@ TEST_F(ProjectCommands, RefusalsNameTheCommandAndAskForNoFile) {
         {IDM_ADDMAIN, "There is Opened VORN Main", "Add VORN Main"},
         {IDM_ADDDDE, "There is Opened DDE", "Add VORN Main"},
     };
-    auto check = [&](const Refusal& r) {
-        shown.clear();
-        dialogs.clear();
-        Command(r.id);
-        ASSERT_EQ(shown.size(), 1u) << r.id;
-        EXPECT_EQ(shown[0].text, r.text) << r.id;
-        EXPECT_EQ(shown[0].caption, r.caption) << r.id;
-        EXPECT_EQ(shown[0].type, UINT(MB_OK)) << r.id;
-        EXPECT_TRUE(dialogs.empty()) << r.id;
-    };
-    for (const auto& r : withoutProject) check(r);
+    for (const auto& r : withoutProject) ExpectRefusal(r);
     shown.clear();
     EXPECT_EQ(CloseVORN(frame), 0);  // nothing open: nothing asked
     EXPECT_TRUE(shown.empty());
@@ -63,7 +47,7 @@ TEST_F(ProjectCommands, RefusalsNameTheCommandAndAskForNoFile) {
     NewProject();
     ChooseAndRun(IDM_ADDMAIN, Path("main.cpp"));
     ChooseAndRun(IDM_ADDDDE, Path("io.dde"));
-    for (const auto& r : withProject) check(r);
+    for (const auto& r : withProject) ExpectRefusal(r);
 }
 
 TEST_F(ProjectCommands, FileDialogsAskAsEachCommandSays) {

@@ -31,10 +31,6 @@ class SystemCommands : public Commands {
 
 TEST_F(SystemCommands, RefusalsNameTheCommandAndAskForNoFile) {
     Start();
-    struct Refusal {
-        int id;
-        const char *text, *caption;
-    };
     const char* none = "There is not Opened VORN System";
     const Refusal withoutSystem[] = {
         {IDM_SAVEENGINE, none, "Save VORN System"},
@@ -55,24 +51,14 @@ TEST_F(SystemCommands, RefusalsNameTheCommandAndAskForNoFile) {
         // No facts: said before any file is asked for.
         {IDM_KNOWVALUE, "There is not Facts", "Init Knowledge Base"},
     };
-    auto check = [&](const Refusal& r) {
-        shown.clear();
-        dialogs.clear();
-        Command(r.id);
-        ASSERT_EQ(shown.size(), 1u) << r.id;
-        EXPECT_EQ(shown[0].text, r.text) << r.id;
-        EXPECT_EQ(shown[0].caption, r.caption) << r.id;
-        EXPECT_EQ(shown[0].type, UINT(MB_OK)) << r.id;
-        EXPECT_TRUE(dialogs.empty()) << r.id;
-    };
-    for (const auto& r : withoutSystem) check(r);
+    for (const auto& r : withoutSystem) ExpectRefusal(r);
     EXPECT_EQ(CloseEngine(frame), -1);
     EXPECT_TRUE(opened.empty());
 
     Command(IDM_NEWENGINE);
     ChooseAndRun(IDM_ADDHEADER, Path("h.cpp"));
     ChooseAndRun(IDM_ADDRULES, Path("r.rul"));
-    for (const auto& r : withSystem) check(r);
+    for (const auto& r : withSystem) ExpectRefusal(r);
 }
 
 TEST_F(SystemCommands, FileDialogsAskAsEachCommandSays) {

@@ -2,13 +2,11 @@
 // sequence.
 #include <windows.h>
 
-#include "core/fileio.h"
 #include "shell/win32/app.h"
 #include "shell/win32/childwnd.h"
 #include "shell/win32/commands.h"
 #include "shell/win32/dlgcolor.h"
 #include "shell/win32/editor.h"
-#include "shell/win32/filedlg.h"
 #include "shell/win32/menu.h"
 #include "shell/win32/msgbox.h"
 #include "shell/win32/resource.h"
