@@ -7,11 +7,15 @@
 
 #include "core/fixed.h"
 
+namespace vs {
+
 struct ToolSettings {
     std::string Path, Com, P_Com, Tool_P;
     std::vector<std::string> Utilities;
 };
 
 // Fields the file lacks keep the values they had.
-void DecodeToolFile(const vs::Bytes& b, ToolSettings& t);
-vs::Bytes EncodeToolFile(const ToolSettings& t);
+void DecodeToolFile(const Bytes& b, ToolSettings& t);
+Bytes EncodeToolFile(const ToolSettings& t);
+
+}  // namespace vs

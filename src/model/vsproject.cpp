@@ -5,6 +5,8 @@
 #include "core/fileio.h"
 #include "core/paths.h"
 
+namespace vs {
+
 using vs::FitField;
 
 VrnFile DecodeVrn(const vs::Bytes& b) {
@@ -164,7 +166,7 @@ void VSPROJECT::NameRes(const std::string& path, int keep) {
 }
 
 void VSPROJECT::GetResName(const std::string& workDir) {
-    OldResAux = !ResName.empty() ? ResName : ResAux;
+    OldResAux = CurrentResults();
     ResName = FitField(vs::JoinPath(vs::JoinPath(workDir, "temp"), vs::BaseName(VORNName) + ".aux"));
 }
 
@@ -424,3 +426,5 @@ int VSPROJECT::IsDup(const std::string& path) const {
         if (vs::EqualNoCase(Line(i), want)) return i;
     return -1;
 }
+
+}  // namespace vs

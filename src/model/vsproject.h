@@ -8,6 +8,8 @@
 #include "core/lines.h"
 #include "core/reporter.h"
 
+namespace vs {
+
 // Decoded .vrn file, exactly as stored (counts unchecked).
 struct VrnFile {
     std::string MainName;
@@ -52,6 +54,9 @@ public:
     void NameDde(const std::string& path);
     void NameRes(const std::string& path, int keep);
     void GetResName(const std::string& workDir);
+    // The results list as it stands now: the working copy when there is one,
+    // else the stored list.
+    std::string CurrentResults() const { return !ResName.empty() ? ResName : ResAux; }
     int EditItem(std::string& line) const;
     int GetIndex() const;
     int IsMain(int index) const;
@@ -87,3 +92,5 @@ private:
     vs::Reporter& rep_;
     vs::ListHost& host_;
 };
+
+}  // namespace vs

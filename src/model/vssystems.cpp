@@ -6,6 +6,8 @@
 #include "core/fileio.h"
 #include "core/paths.h"
 
+namespace vs {
+
 using vs::FitField;
 
 LseFile DecodeLse(const vs::Bytes& b) {
@@ -469,3 +471,5 @@ int VSSYSTEMS::OpenSys(const std::string& path) {
     Engmod = 0;
     return 0;
 }
+
+}  // namespace vs

@@ -10,6 +10,8 @@
 #include "core/lines.h"
 #include "core/reporter.h"
 
+namespace vs {
+
 // Decoded .lse file. DatNum and OppNum are the counts as stored; Facts and
 // Opposites hold what the counts ask and the bytes hold.
 struct LseFile {
@@ -113,3 +115,5 @@ class VSSYSTEMS {
     vs::Reporter& rep_;
     vs::ListHost& host_;
 };
+
+}  // namespace vs

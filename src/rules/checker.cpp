@@ -646,18 +646,10 @@ bool CheckSystem(const std::string& systemPath, const std::string& resultsPath, 
     return true;
 }
 
-int CheckProject(VSPROJECT& pro, const std::string& workDir, CheckSink& sink,
-                 CheckProgress& progress, std::string* failedSystem, const CheckOptions& opt) {
+int CheckProject(const VSPROJECT& pro, CheckSink& sink, CheckProgress& progress,
+                 std::string* failedSystem, const CheckOptions& opt) {
     progress.ProjectPath(pro.VORNName);
-    // The current version of the results list, as GetResName finds it. The
-    // project's names are put back as they were: the check edits nothing, and
-    // a working-copy name left behind would make the next save move the
-    // stored list away.
-    const std::string resName = pro.ResName, oldResAux = pro.OldResAux;
-    pro.GetResName(workDir);
-    const std::string results = pro.OldResAux;
-    pro.ResName = resName;
-    pro.OldResAux = oldResAux;
+    const std::string results = pro.CurrentResults();
 
     const int n = std::clamp(pro.EngNum, 0, 8);
     for (int i = 1; i <= n; ++i) {

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "core/paths.h"
-#include "shell/workspace.h"
 
 namespace vs {
 
@@ -30,15 +29,6 @@ std::vector<rule_type> ReadRuleIndex(const Bytes& b) {
 
 std::string RuleIndexName(std::string_view rulesPath) {
     return Companion(rulesPath, ".siz");
-}
-
-RulesState& TheRules() {
-    static RulesState st;
-    return st;
-}
-
-int IsRule() {
-    return TheWorkspace().EditRule;
 }
 
 ptrdiff_t FindStr(const char* name, const char* text, ptrdiff_t len, ptrdiff_t ini) {

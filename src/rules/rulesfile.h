@@ -35,11 +35,6 @@ struct RulesState {
     std::string RuleSize = "untitled.siz";
     int RuleNum = 0;
 };
-RulesState& TheRules();
-
-// The rule editor is open (the workspace's EditRule).
-int IsRule();
-
 // Position of the first occurrence of name in text from ini while below len
 // (callers pass the text length plus one), or -1. A character that breaks a
 // partial match is not tried again as a first character, so "RRule" holds

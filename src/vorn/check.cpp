@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <filesystem>
 
 #include "model/vsproject.h"
 #include "rules/checker.h"
@@ -62,7 +61,7 @@ int CmdCheck(const Args& a) {
     }
     vs::VectorHost host;
     vs::ScriptedReporter rep;
-    VSPROJECT pro(rep, host);
+    vs::VSPROJECT pro(rep, host);
     pro.OpenPro(vs::FitField(file));
     if (pro.VORNState != 1) {
         Fail(file + ": Open Error");
@@ -72,7 +71,7 @@ int CmdCheck(const Args& a) {
     vs::CheckProgress progress;
     std::string failed;
     int rc =
-        vs::CheckProject(pro, std::filesystem::current_path().string(), sink, progress, &failed);
+        vs::CheckProject(pro, sink, progress, &failed);
     std::fflush(stdout);
     if (rc != 0) {
         Fail(failed + ": Open System Error");

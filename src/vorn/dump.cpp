@@ -13,7 +13,7 @@
 namespace {
 
 void DumpVrn(const vs::Bytes& b, vs::JsonOut& j) {
-    VrnFile f = DecodeVrn(b);
+    vs::VrnFile f = vs::DecodeVrn(b);
     j.Object();
     j.Field("MainName", f.MainName);
     j.Key("EngineNames").Strs({std::begin(f.EngineNames), std::end(f.EngineNames)});
@@ -62,7 +62,7 @@ void DumpFac(const vs::Bytes& b, vs::JsonOut& j) {
 }
 
 void DumpLse(const vs::Bytes& b, vs::JsonOut& j) {
-    LseFile f = DecodeLse(b);
+    vs::LseFile f = vs::DecodeLse(b);
     j.Object();
     j.Field("KTypeName", f.KTypeName);
     j.Field("RuleName", f.RuleName);

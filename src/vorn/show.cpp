@@ -34,7 +34,7 @@ int CmdShow(const Args& a) {
     vs::ScriptedReporter rep;
     vs::VectorHost host;
     if (IsSystemFile(file)) {
-        VSSYSTEMS sys(rep, host);
+        vs::VSSYSTEMS sys(rep, host);
         sys.NameSys(file);
         if (sys.CreateSys() != 0 || sys.OpenSys(file) != 0) {
             Fail(file + ": " + FirstMessage(rep));
@@ -43,7 +43,7 @@ int CmdShow(const Args& a) {
         PrintLines(*sys.hwndList);
         return 0;
     }
-    VSPROJECT pro(rep, host);
+    vs::VSPROJECT pro(rep, host);
     if (pro.OpenPro(file) != 0) {
         Fail(file + ": " + FirstMessage(rep));
         return 1;

@@ -17,11 +17,11 @@ namespace {
 // A system file naming its rules file and index, with those opposite lines.
 void WriteSystem(const ScratchDir& d, const std::string& name, const std::string& rules,
                  std::vector<std::string> opposites) {
-    LseFile f;
+    vs::LseFile f;
     f.RuleName = d.Path(name + ".rul");
     f.RuleSizeName = d.Path(name + ".siz");
     f.Opposites = std::move(opposites);
-    WriteBytes(d.Path(name + ".lse"), EncodeLse(f));
+    WriteBytes(d.Path(name + ".lse"), vs::EncodeLse(f));
     WriteText(f.RuleName, rules);
     vs::MemoryRulesText win(rules);
     vs::VectorLines list;
@@ -32,16 +32,16 @@ void WriteSystem(const ScratchDir& d, const std::string& name, const std::string
 }
 
 void WriteProject(const ScratchDir& d, std::initializer_list<const char*> systems) {
-    VrnFile f;
+    vs::VrnFile f;
     for (const char* s : systems) f.EngineNames[++f.EngNum] = d.Path(s);
     f.ResAux = d.Path("p.aux");
-    WriteBytes(d.Path("p.vrn"), EncodeVrn(f));
+    WriteBytes(d.Path("p.vrn"), vs::EncodeVrn(f));
 }
 
 struct Project {
     vs::VectorHost host;
     vs::ScriptedReporter rep;
-    VSPROJECT pro{rep, host};
+    vs::VSPROJECT pro{rep, host};
     explicit Project(const std::string& path) { pro.OpenPro(path); }
 };
 
@@ -51,12 +51,12 @@ struct CheckRun {
     std::string failed;
 };
 
-CheckRun Check(VSPROJECT& pro, const ScratchDir& d) {
+CheckRun Check(vs::VSPROJECT& pro, const ScratchDir& d) {
     vs::VectorLines out;
     vs::LinesSink sink(out);
     vs::CheckProgress progress;
     CheckRun r;
-    r.rc = vs::CheckProject(pro, d.str(), sink, progress, &r.failed);
+    r.rc = vs::CheckProject(pro, sink, progress, &r.failed);
     r.lines = out.All();
     return r;
 }

@@ -44,7 +44,7 @@ class ProjectTest : public testing::Test {
     ScratchDir dir;
     vs::ScriptedReporter rep;
     vs::VectorHost host;
-    VSPROJECT pro{rep, host};
+    vs::VSPROJECT pro{rep, host};
     std::string vrn = dir.Path("plant.vrn");
 
     void New(const std::string& path) {
@@ -483,7 +483,7 @@ TEST_F(ProjectTest, DamagedFilesOpenWithWhatTheyHold) {
         // What was opened saves as a sound file that reopens the same.
         pro.NamePro(dir.Path("again.vrn"));
         ASSERT_EQ(pro.SavePro(), 0);
-        VSPROJECT again(rep, host);
+        vs::VSPROJECT again(rep, host);
         ASSERT_EQ(again.OpenPro(dir.Path("again.vrn")), 0);
         Strings reread = again.hwndList->All();
         reread[1] = want[1];

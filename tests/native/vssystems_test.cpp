@@ -52,23 +52,23 @@ class SystemTest : public ::testing::Test {
         Put(base, vs::WriteDats({Fact("Temp", 1), Fact("Flow", 2), Fact("Level", 3)}));
     }
     std::string P(const std::string& rel) const { return (root / rel).string(); }
-    Strings Lines(const VSSYSTEMS& s) const { return s.hwndList->All(); }
+    Strings Lines(const vs::VSSYSTEMS& s) const { return s.hwndList->All(); }
 
     // A new system as the commands build it.
-    void New(VSSYSTEMS& s, const std::string& path) {
+    void New(vs::VSSYSTEMS& s, const std::string& path) {
         s.Init();
         s.NameSys(path);
         ASSERT_EQ(s.CreateSys(), 0);
         s.EngineState = 1;
     }
-    void Open(VSSYSTEMS& s, const std::string& path) {
+    void Open(vs::VSSYSTEMS& s, const std::string& path) {
         s.Init();
         s.NameSys(path);
         ASSERT_EQ(s.CreateSys(), 0);
         ASSERT_EQ(s.OpenSys(path), 0);
     }
     // Facts and opposites are rebuilt the way their dialogs do it.
-    static void SetFacts(VSSYSTEMS& s, const Strings& names) {
+    static void SetFacts(vs::VSSYSTEMS& s, const Strings& names) {
         if (s.DatNum > 0) s.DelKnw();
         for (const auto& n : names) {
             s.NameKnw(n);
@@ -76,7 +76,7 @@ class SystemTest : public ::testing::Test {
         }
         if (s.DatNum > 0) s.TitleKnw();
     }
-    static void SetOpps(VSSYSTEMS& s, const Strings& lines) {
+    static void SetOpps(vs::VSSYSTEMS& s, const Strings& lines) {
         if (s.OppNum > 0) s.DelOpp();
         for (const auto& l : lines) {
             s.NameOpp(l);
@@ -84,18 +84,18 @@ class SystemTest : public ::testing::Test {
         }
         if (s.OppNum > 0) s.TitleOpp();
     }
-    void SetKnowledge(VSSYSTEMS& s) {
+    void SetKnowledge(vs::VSSYSTEMS& s) {
         s.KnowName = base;
         s.KTypeName = vs::Companion(base, ".typ");
         s.TypNum = 2;
     }
     // Local variables edited through the working copy.
-    void EditVars(VSSYSTEMS& s, const vs::Bytes& content) {
+    void EditVars(vs::VSSYSTEMS& s, const vs::Bytes& content) {
         s.GetVarName(work);
         Put(s.VarFile, content);
         s.NameVar(work);
     }
-    void EditInit(VSSYSTEMS& s, const vs::Bytes& content) {
+    void EditInit(vs::VSSYSTEMS& s, const vs::Bytes& content) {
         s.GetInitName(work);
         Put(s.IKWFile, content);
         s.InitNew = 1;
@@ -106,7 +106,7 @@ class SystemTest : public ::testing::Test {
     std::string work, lse, base;
     vs::ScriptedReporter rep;
     vs::VectorHost host;
-    VSSYSTEMS sys{rep, host};
+    vs::VSSYSTEMS sys{rep, host};
 };
 
 TEST_F(SystemTest, NewSystemSavedAtOnceIsSeventeenNinetySevenZeroBytes) {
@@ -124,10 +124,10 @@ TEST_F(SystemTest, FullSystemRoundTrip) {
     const std::string rul = P("r/rules.rul"), head = P("h/plant.h");
     const Strings facts = {"Level", "Temp", "Flow"};  // not the facts base order
     const Strings opps = {"High\tLow", "Open\tShut"};
-    std::vector<std::function<void(VSSYSTEMS&)>> steps = {
-        [&](VSSYSTEMS& s) { s.NameRule(rul); },       [&](VSSYSTEMS& s) { SetFacts(s, facts); },
-        [&](VSSYSTEMS& s) { SetOpps(s, opps); },      [&](VSSYSTEMS& s) { s.NameHeader(head); },
-        [&](VSSYSTEMS& s) { EditVars(s, {'v', 1}); },
+    std::vector<std::function<void(vs::VSSYSTEMS&)>> steps = {
+        [&](vs::VSSYSTEMS& s) { s.NameRule(rul); },       [&](vs::VSSYSTEMS& s) { SetFacts(s, facts); },
+        [&](vs::VSSYSTEMS& s) { SetOpps(s, opps); },      [&](vs::VSSYSTEMS& s) { s.NameHeader(head); },
+        [&](vs::VSSYSTEMS& s) { EditVars(s, {'v', 1}); },
     };
     const Strings built = {"System Name", "\t" + lse,         "Rules",
                            "\t" + rul,    "Facts Base",       "\tLevel",
@@ -155,7 +155,7 @@ TEST_F(SystemTest, FullSystemRoundTrip) {
         EXPECT_EQ(vs::GetField(raw.data() + 1797 + 287, 70), "Temp");
         EXPECT_EQ(vs::GetI32(raw.data() + 1797 + 287 + 283), 1);
         EXPECT_EQ(vs::GetField(raw.data() + 1797 + 3 * 287 + 255, 255), "Open\tShut");
-        LseFile f = DecodeLse(raw);
+        vs::LseFile f = vs::DecodeLse(raw);
         EXPECT_EQ(f.RuleName, rul);
         EXPECT_EQ(f.RuleSizeName, P("r/rules.siz"));
         EXPECT_EQ(f.KnowName, base);
@@ -176,7 +176,7 @@ TEST_F(SystemTest, FullSystemRoundTrip) {
         }
         EXPECT_EQ(f.Opposites, opps);
 
-        VSSYSTEMS again(rep, host);
+        vs::VSSYSTEMS again(rep, host);
         Open(again, lse);
         Strings reopened = built;
         reopened[8] = "Opposites";
@@ -324,10 +324,10 @@ class StoredCopiesTest : public SystemTest {
   protected:
     void SetUp() override {
         SystemTest::SetUp();
-        LseFile f;
+        vs::LseFile f;
         f.VarName = P("sys/plant.var");
         f.InitName = P("sys/plant.ikw");
-        Put(lse, EncodeLse(f));
+        Put(lse, vs::EncodeLse(f));
         Put(f.VarName, {'o', 'l', 'd', 'v'});
         Put(f.InitName, {'o', 'l', 'd', 'i'});
         Open(sys, lse);
@@ -335,32 +335,32 @@ class StoredCopiesTest : public SystemTest {
 };
 
 TEST_F(StoredCopiesTest, SavingWithoutANewCopyKeepsTheStoredFiles) {
-    const std::pair<const char*, std::function<void(VSSYSTEMS&)>> cases[] = {
-        {"no edit", [](VSSYSTEMS&) {}},
+    const std::pair<const char*, std::function<void(vs::VSSYSTEMS&)>> cases[] = {
+        {"no edit", [](vs::VSSYSTEMS&) {}},
         {"vars cancelled",
-         [&](VSSYSTEMS& s) {
+         [&](vs::VSSYSTEMS& s) {
              s.GetVarName(work);
              s.VarFile = s.OldVarName;
              s.OldVarName.clear();
          }},
         {"init cancelled",
-         [&](VSSYSTEMS& s) {
+         [&](vs::VSSYSTEMS& s) {
              s.GetInitName(work);
              s.IKWFile = s.OldInitName;
              s.OldInitName.clear();
          }},
         {"vars copy never written",
-         [&](VSSYSTEMS& s) {
+         [&](vs::VSSYSTEMS& s) {
              s.GetVarName(work);
              s.NameVar(work);
          }},
         {"init copy never written",
-         [&](VSSYSTEMS& s) {
+         [&](vs::VSSYSTEMS& s) {
              s.GetInitName(work);
              s.InitNew = 1;
          }},
         {"vars closed by the close box",
-         [&](VSSYSTEMS& s) {
+         [&](vs::VSSYSTEMS& s) {
              s.GetVarName(work);
              s.VarFile.clear();
          }},
@@ -372,7 +372,7 @@ TEST_F(StoredCopiesTest, SavingWithoutANewCopyKeepsTheStoredFiles) {
         ASSERT_EQ(sys.SaveSys(), 0);
         EXPECT_EQ(Get(P("sys/plant.var")), (vs::Bytes{'o', 'l', 'd', 'v'}));
         EXPECT_EQ(Get(P("sys/plant.ikw")), (vs::Bytes{'o', 'l', 'd', 'i'}));
-        LseFile f = DecodeLse(Get(lse));
+        vs::LseFile f = vs::DecodeLse(Get(lse));
         EXPECT_EQ(f.VarName, P("sys/plant.var"));
         EXPECT_EQ(f.InitName, P("sys/plant.ikw"));
         EXPECT_TRUE(rep.shown.empty());
@@ -407,7 +407,7 @@ TEST_F(SystemTest, UntitledSystemSavedAsStoresItsWorkingCopies) {
               (Strings{"System Name", "\t" + lse, "System Locar Var", "\t" + P("sys/plant.var")}));
     EXPECT_EQ(Get(P("sys/plant.var")), vs::Bytes{'v'});
     EXPECT_EQ(Get(P("sys/plant.ikw")), vs::Bytes{'i'});
-    LseFile f = DecodeLse(Get(lse));
+    vs::LseFile f = vs::DecodeLse(Get(lse));
     EXPECT_EQ(f.VarName, P("sys/plant.var"));
     EXPECT_EQ(f.InitName, P("sys/plant.ikw"));
 }
@@ -449,7 +449,7 @@ TEST_F(SystemTest, FactsMissingFromTheFactsBaseAreNotStored) {
         SetOpps(sys, {"A\tB"});
         ASSERT_EQ(sys.SaveSys(), 0);
         vs::Bytes b = Get(lse);
-        LseFile f = DecodeLse(b);
+        vs::LseFile f = vs::DecodeLse(b);
         EXPECT_EQ(f.DatNum, int(c.stored.size()));
         EXPECT_EQ(b.size(), 1797 + 287 * c.stored.size() + 255);
         Strings names;
@@ -537,7 +537,7 @@ TEST_F(SystemTest, DamagedSystemFiles) {
         SCOPED_TRACE(c.what);
         if (std::string(c.what) == "fact record cut short") c.bytes.resize(c.bytes.size() - 10);
         Put(lse, c.bytes);
-        VSSYSTEMS s(rep, host);
+        vs::VSSYSTEMS s(rep, host);
         Open(s, lse);
         EXPECT_EQ(s.DatNum, c.facts);
         EXPECT_EQ(s.OppNum, c.opps);
@@ -550,7 +550,7 @@ TEST_F(SystemTest, DamagedSystemFiles) {
         EXPECT_EQ(s.TypNum, 0);
         s.KnowName = base;
         s.SaveSys();
-        LseFile f = DecodeLse(Get(lse));
+        vs::LseFile f = vs::DecodeLse(Get(lse));
         EXPECT_EQ(f.DatNum, int(f.Facts.size()));
         EXPECT_EQ(f.OppNum, c.opps);
     }
@@ -565,9 +565,9 @@ TEST_F(SystemTest, OpeningAfterASystemWithRulesStartsAfresh) {
     sys.DestroySys();
 
     std::string other = P("sys/other.lse");
-    LseFile f;
+    vs::LseFile f;
     f.Facts = {Fact("Temp", 1)};
-    Put(other, EncodeLse(f));
+    Put(other, vs::EncodeLse(f));
     sys.NameSys(other);
     ASSERT_EQ(sys.CreateSys(), 0);
     ASSERT_EQ(sys.OpenSys(other), 0);

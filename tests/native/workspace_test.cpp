@@ -12,8 +12,8 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-ToolSettings Previous() {
-    ToolSettings t;
+vs::ToolSettings Previous() {
+    vs::ToolSettings t;
     t.Path = "old path";
     t.Com = "old com";
     t.P_Com = "old include";
@@ -31,13 +31,13 @@ vs::Bytes Fields(const Strings& texts) {
 
 TEST(Workspace, WorkPathLosesOneTrailingSeparatorAndTempIsCreated) {
     ScratchDir d;
-    Workspace ws;
+    vs::Workspace ws;
     ws.EditState = 1;
-    StartWorkspace(ws, d.str() + "/");
+    vs::StartWorkspace(ws, d.str() + "/");
     EXPECT_EQ(ws.WorkPath, d.str());
     EXPECT_EQ(ws.EditState, 0);
-    EXPECT_EQ(TempDir(ws), d.Path("temp"));
-    EXPECT_EQ(ToolFilePath(ws), d.Path("toolfile.tol"));
+    EXPECT_EQ(vs::TempDir(ws), d.Path("temp"));
+    EXPECT_EQ(vs::ToolFilePath(ws), d.Path("toolfile.tol"));
     EXPECT_TRUE(fs::is_directory(d.Path("temp")));
 }
 
@@ -69,9 +69,9 @@ TEST(Workspace, ToolFileSettingsAtStartUp) {
         ScratchDir d;
         if (c.file) WriteBytes(d.Path("toolfile.tol"), *c.file);
         if (c.readOnly) MakeReadOnly(d.Path("toolfile.tol"));
-        Workspace ws;
+        vs::Workspace ws;
         ws.Tools = Previous();
-        StartWorkspace(ws, d.str());
+        vs::StartWorkspace(ws, d.str());
         EXPECT_EQ((Strings{ws.Tools.Path, ws.Tools.Com, ws.Tools.P_Com, ws.Tools.Tool_P}), c.want);
     }
 }
@@ -80,34 +80,34 @@ TEST(Workspace, LeftoverTempFilesSurvive) {
     ScratchDir d;
     fs::create_directory(d.Path("temp"));
     WriteText(d.Path("temp/plant.aux"), "kept");
-    Workspace ws;
-    StartWorkspace(ws, d.str());
+    vs::Workspace ws;
+    vs::StartWorkspace(ws, d.str());
     EXPECT_EQ(ReadBytes(d.Path("temp/plant.aux")), (vs::Bytes{'k', 'e', 'p', 't'}));
 
     fs::remove(d.Path("temp/plant.aux"));
-    StartWorkspace(ws, d.str());  // an empty one is made anew
+    vs::StartWorkspace(ws, d.str());  // an empty one is made anew
     EXPECT_TRUE(fs::is_directory(d.Path("temp")));
 }
 
 TEST(Workspace, AFileNamedTempIsNotRemoved) {
     ScratchDir d;
     WriteText(d.Path("temp"), "user data");
-    Workspace ws;
-    StartWorkspace(ws, d.str());
+    vs::Workspace ws;
+    vs::StartWorkspace(ws, d.str());
     EXPECT_TRUE(fs::is_regular_file(d.Path("temp")));
     EXPECT_EQ(fs::file_size(d.Path("temp")), 9u);
 }
 
 TEST(ToolFile, RoundTripAndFieldWidth) {
-    ToolSettings t = Previous();
+    vs::ToolSettings t = Previous();
     t.Path = std::string(300, 'p');
     t.Utilities = {"a.exe", "b.exe"};
-    vs::Bytes b = EncodeToolFile(t);
+    vs::Bytes b = vs::EncodeToolFile(t);
     ASSERT_EQ(b.size(), 6u * 255);
     EXPECT_EQ(b[254], 0);  // 254 characters and the terminator
-    ToolSettings back;
+    vs::ToolSettings back;
     back.Utilities = {"stale"};
-    DecodeToolFile(b, back);
+    vs::DecodeToolFile(b, back);
     EXPECT_EQ(back.Path, std::string(254, 'p'));
     EXPECT_EQ(back.Tool_P, "old bin");
     EXPECT_EQ(back.Utilities, (Strings{"a.exe", "b.exe"}));

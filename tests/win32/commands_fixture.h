@@ -8,9 +8,13 @@
 #include "core/dat.h"
 #include "model/vsproject.h"
 #include "model/vssystems.h"
-#include "model/win32/dialogs.h"
+#include "model/win32/commands.h"
+#include "model/win32/editing.h"
+#include "shell/win32/dialogs.h"
+#include "shell/win32/objects.h"
+#include "shell/workspace.h"
 #include "shell/win32/app.h"
-#include "shell/win32/commands.h"
+#include "shell/win32/editor.h"
 #include "shell/win32/resource.h"
 #include "workbench.h"
 
@@ -85,16 +89,16 @@ class Commands : public Workbench {
         return (GetMenuState(GetMenu(frame), id, MF_BYCOMMAND) & MF_GRAYED) != 0;
     }
 
-    void WriteVrn(const std::string& name, const VrnFile& f) const {
-        vs::Bytes b = EncodeVrn(f);
+    void WriteVrn(const std::string& name, const vs::VrnFile& f) const {
+        vs::Bytes b = vs::EncodeVrn(f);
         WriteFile(name, std::string(b.begin(), b.end()));
     }
-    void WriteLse(const std::string& name, const LseFile& f) const {
-        vs::Bytes b = EncodeLse(f);
+    void WriteLse(const std::string& name, const vs::LseFile& f) const {
+        vs::Bytes b = vs::EncodeLse(f);
         WriteFile(name, std::string(b.begin(), b.end()));
     }
-    static LseFile WithFacts(std::initializer_list<const char*> names) {
-        LseFile f;
+    static vs::LseFile WithFacts(std::initializer_list<const char*> names) {
+        vs::LseFile f;
         for (const char* n : names) {
             vs::Dat d;
             d.Name = n;

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "commands_fixture.h"
-#include "model/win32/handover.h"
-#include "shell/win32/childwnd.h"
+#include "shell/workspace.h"
+#include "shell/win32/mdi.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using Texts = std::vector<std::string>;
 
 class ProjectCommands : public Commands {
   protected:
-    VSPROJECT& Pro() { return Project(); }
+    vs::VSPROJECT& Pro() { return Project(); }
     void NewProject() { Command(IDM_NEWVORN); }
 };
 
@@ -88,7 +88,7 @@ TEST_F(ProjectCommands, FileDialogsAskAsEachCommandSays) {
     // Every cancelled dialog changed nothing but the Add Results mark.
     EXPECT_EQ(Lines(Pro().GetHwnd()), (Texts{"VORNName", "\tuntitled.vrn"}));
     EXPECT_EQ(Pro().VORNmod, 1);
-    EXPECT_EQ(ResulFile, "");
+    EXPECT_EQ(vs::Ws().Hand.ResulFile, "");
     EXPECT_TRUE(opened.empty());
 }
 
@@ -144,7 +144,7 @@ TEST_F(ProjectCommands, SavingAnUntitledProjectAsksForANameAndACancelKeepsTheMar
     EXPECT_EQ(Pro().VORNmod, 0);
     EXPECT_EQ(Lines(Pro().GetHwnd())[1], "\t" + Path("p.vrn"));
     const std::string stored = ReadFile(Path("p.vrn"));
-    EXPECT_EQ(DecodeVrn(vs::Bytes(stored.begin(), stored.end())).MainName, Path("main.cpp"));
+    EXPECT_EQ(vs::DecodeVrn(vs::Bytes(stored.begin(), stored.end())).MainName, Path("main.cpp"));
 
     // Unchanged since the save: closing asks nothing.
     shown.clear();
@@ -191,7 +191,7 @@ TEST_F(ProjectCommands, CloseOfAChangedProjectFollowsTheAnswer) {
 }
 
 TEST_F(ProjectCommands, OpenBuildsTheWindowAndAFailedOpenLeavesNoProject) {
-    VrnFile f;
+    vs::VrnFile f;
     f.MainName = "C:\\p\\main.cpp";
     f.EngineNames[1] = "C:\\p\\a.lse";
     f.EngNum = 1;
@@ -242,8 +242,8 @@ TEST_F(ProjectCommands, AddResultHandsTheFileToTheOwnerlessAddBox) {
     Start();
     NewProject();
     during = [&] {
-        EXPECT_EQ(ResulFile, Path("r.rst"));
-        EXPECT_EQ(AddType, 1);
+        EXPECT_EQ(vs::Ws().Hand.ResulFile, Path("r.rst"));
+        EXPECT_EQ(vs::Ws().Hand.AddType, 1);
         EXPECT_EQ(Pro().ResName, Path("temp\\untitled.aux"));
     };
     ChooseAndRun(IDM_ADDRESULT, Path("r.rst"));
@@ -280,15 +280,15 @@ TEST_F(ProjectCommands, DoubleClickActsOnTheKindOfLine) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].name, "Dde_Box");
     EXPECT_EQ(opened[0].owner, nullptr);
-    EXPECT_EQ(DDEType, 1);
-    EXPECT_EQ(DDEFileName, Path("io.dde"));
+    EXPECT_EQ(vs::Ws().Hand.DDEType, 1);
+    EXPECT_EQ(vs::Ws().Hand.DDEFileName, Path("io.dde"));
 
     DoubleClick(Pro().GetHwnd(), 9);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1].name, "Add_Box");
     EXPECT_EQ(opened[1].owner, nullptr);
-    EXPECT_EQ(ResulFile, Path("r.rst"));
-    EXPECT_EQ(AddType, 1);
+    EXPECT_EQ(vs::Ws().Hand.ResulFile, Path("r.rst"));
+    EXPECT_EQ(vs::Ws().Hand.AddType, 1);
 
     DoubleClick(Pro().GetHwnd(), 5);
     ASSERT_EQ(Systems().EngineState, 1);
@@ -315,12 +315,12 @@ TEST_F(ProjectCommands, CommandsWaitForTheOwnerlessDialogEditingTheProject) {
         SendMessageA(HWND(Pro().GetHwnd()), WM_SYSCOMMAND, SC_CLOSE, 0);
         Command(IDM_SAVEVORN);
         Command(IDM_ADDRESULT);
-        Command(IDM_ADDKNOW);  // the system's Add_Box would take over AddType
+        Command(IDM_ADDKNOW);  // the system's Add_Box would take over vs::Ws().Hand.AddType
         Pump();
         EXPECT_TRUE(shown.empty());  // no question: the project stays
         EXPECT_EQ(dialogs.size(), 1u);
-        EXPECT_EQ(ResulFile, Path("r.rst"));
-        EXPECT_EQ(AddType, 1);
+        EXPECT_EQ(vs::Ws().Hand.ResulFile, Path("r.rst"));
+        EXPECT_EQ(vs::Ws().Hand.AddType, 1);
         EXPECT_EQ(Pro().VORNState, 1);
         EXPECT_TRUE(IsWindow(HWND(Pro().GetHwnd())));
     };

@@ -4,8 +4,8 @@
 #include <commdlg.h>
 
 #include "commands_fixture.h"
-#include "model/win32/handover.h"
-#include "shell/win32/childwnd.h"
+#include "shell/workspace.h"
+#include "shell/win32/mdi.h"
 #include "shell/workspace.h"
 
 namespace {
@@ -16,7 +16,7 @@ using Texts = std::vector<std::string>;
 
 class SystemCommands : public Commands {
   protected:
-    VSSYSTEMS& Sys() { return Systems(); }
+    vs::VSSYSTEMS& Sys() { return Systems(); }
     // Windows of class "Dial" among the MDI children.
     int SystemWindows() const {
         int n = 0;
@@ -142,7 +142,7 @@ TEST_F(SystemCommands, AnUntitledSystemWhoseSaveWasCancelledStillAsksOnClose) {
     Command(IDM_CLOSEENGINE);
     EXPECT_EQ(Sys().EngineState, 0);
     const std::string stored = ReadFile(Path("s.lse"));
-    EXPECT_EQ(DecodeLse(vs::Bytes(stored.begin(), stored.end())).RuleName, Path("r.rul"));
+    EXPECT_EQ(vs::DecodeLse(vs::Bytes(stored.begin(), stored.end())).RuleName, Path("r.rul"));
 }
 
 TEST_F(SystemCommands, AnUnreadableSystemLeavesOneEmptyWindowAndNoSystem) {
@@ -167,7 +167,7 @@ TEST_F(SystemCommands, AnUnreadableSystemLeavesOneEmptyWindowAndNoSystem) {
 }
 
 TEST_F(SystemCommands, ClosingASystemWithRulesThenOpeningOneWithout) {
-    LseFile withRules = WithFacts({"Temp"});
+    vs::LseFile withRules = WithFacts({"Temp"});
     withRules.RuleName = "C:\\k\\r.rul";
     WriteLse("a.lse", withRules);
     WriteLse("b.lse", WithFacts({"Alpha", "Beta"}));
@@ -191,7 +191,7 @@ TEST_F(SystemCommands, ClosingASystemWithRulesThenOpeningOneWithout) {
 }
 
 TEST_F(SystemCommands, RemoveWithNothingSelectedRemovesNothingAndGraysWhatIsEmpty) {
-    LseFile f;
+    vs::LseFile f;
     f.HeaderName = "C:\\k\\h.cpp";
     WriteLse("h.lse", f);
     Start();
@@ -219,14 +219,14 @@ TEST_F(SystemCommands, ResourceDialogsGetTheirInputsAndOwners) {
     ChooseAndRun(IDM_ADDKNOW, Path("kb.fac"));
     EXPECT_EQ(Sys().KnowName, Path("kb.fac"));
     EXPECT_EQ(Sys().KTypeName, Path("kb.typ"));
-    EXPECT_EQ(AddType, 2);
+    EXPECT_EQ(vs::Ws().Hand.AddType, 2);
     ChooseAndRun(IDM_ADDOPPOSITE, Path("o.rst"));
-    EXPECT_EQ(ResultFileName, Path("o.rst"));
-    EXPECT_EQ(AddType, 1);
+    EXPECT_EQ(vs::Ws().Hand.ResultFileName, Path("o.rst"));
+    EXPECT_EQ(vs::Ws().Hand.AddType, 1);
     Command(IDM_ADDLOCALVAR);
     EXPECT_EQ(Sys().VarFile, Path("temp\\untitled.var"));
     ChooseAndRun(IDM_KNOWVALUE, Path("io.dde"));
-    EXPECT_EQ(DDEIKnw, Path("io.dde"));
+    EXPECT_EQ(vs::Ws().Hand.DDEIKnw, Path("io.dde"));
     EXPECT_EQ(Sys().IKWFile, Path("temp\\untitled.ikw"));
 
     ASSERT_EQ(opened.size(), 4u);
@@ -241,7 +241,7 @@ TEST_F(SystemCommands, ResourceDialogsGetTheirInputsAndOwners) {
 }
 
 TEST_F(SystemCommands, DoubleClickActsOnTheKindOfLine) {
-    LseFile f = WithFacts({"Temp"});
+    vs::LseFile f = WithFacts({"Temp"});
     f.RuleName = Path("r.rul");
     f.Opposites = {"Hot\tCold"};
     f.HeaderName = Path("h.cpp");
@@ -259,8 +259,8 @@ TEST_F(SystemCommands, DoubleClickActsOnTheKindOfLine) {
     char title[300] = "";
     GetWindowTextA(GetMdi(), title, sizeof title);
     EXPECT_EQ(std::string(title), Path("r.rul"));
-    EXPECT_EQ(RuleFile, Path("r.rul"));
-    EXPECT_EQ(RuleSize, Path("r.siz"));
+    EXPECT_EQ(vs::Ws().Hand.Rules.RuleFile, Path("r.rul"));
+    EXPECT_EQ(vs::Ws().Hand.Rules.RuleSize, Path("r.siz"));
 
     DoubleClick(Sys().GetHwnd(), 9);
     GetWindowTextA(GetMdi(), title, sizeof title);
@@ -278,7 +278,7 @@ TEST_F(SystemCommands, DoubleClickActsOnTheKindOfLine) {
 }
 
 TEST_F(SystemCommands, CommandsWaitForTheOwnerlessDialogEditingTheSystem) {
-    LseFile f;
+    vs::LseFile f;
     f.VarName = Path("s.var");
     WriteLse("s.lse", f);
     Start();

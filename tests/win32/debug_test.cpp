@@ -7,7 +7,7 @@
 #include "rules/renumber.h"
 #include "rules/win32/rules_ids.h"
 #include "shell/win32/app.h"
-#include "shell/win32/childwnd.h"
+#include "shell/win32/mdi.h"
 #include "shell/win32/resource.h"
 #include "workbench.h"
 
@@ -40,11 +40,11 @@ class Debug : public Workbench {
   protected:
     void WriteSystem(const std::string& name, const std::string& rules,
                      std::vector<std::string> opposites) {
-        LseFile f;
+        vs::LseFile f;
         f.RuleName = Path(name + ".rul");
         f.RuleSizeName = Path(name + ".siz");
         f.Opposites = std::move(opposites);
-        vs::Bytes b = EncodeLse(f);
+        vs::Bytes b = vs::EncodeLse(f);
         WriteFile(name + ".lse", std::string(b.begin(), b.end()));
         WriteFile(name + ".rul", rules);
         vs::MemoryRulesText win(rules);
@@ -55,10 +55,10 @@ class Debug : public Workbench {
         vs::ReNumRules(win, list, 1, st, rep);
     }
     void OpenProject(std::initializer_list<const char*> systems) {
-        VrnFile f;
+        vs::VrnFile f;
         for (const char* s : systems) f.EngineNames[++f.EngNum] = Path(s);
         f.ResAux = Path("p.aux");
-        vs::Bytes b = EncodeVrn(f);
+        vs::Bytes b = vs::EncodeVrn(f);
         WriteFile("p.vrn", std::string(b.begin(), b.end()));
         dialogAnswers.push_back({true, Path("p.vrn"), 0});
         Command(IDM_OPENVORN);

@@ -4,8 +4,8 @@
 #include <commdlg.h>
 
 #include "shell/win32/app.h"
-#include "shell/win32/childwnd.h"
-#include "shell/win32/commands.h"
+#include "shell/win32/mdi.h"
+#include "shell/win32/editor.h"
 #include "shell/win32/resource.h"
 #include "workbench.h"
 
@@ -46,7 +46,7 @@ TEST_F(Editor, OpenFileLoadsBytesAndSavesThemUnchanged) {
     EXPECT_EQ(dialogs[0].flags & (OFN_CREATEPROMPT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY),
               DWORD(OFN_CREATEPROMPT | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY));
     EXPECT_EQ(Title(), Path("a.cpp"));
-    EXPECT_EQ(Ws().EditState, 1);
+    EXPECT_EQ(vs::Ws().EditState, 1);
     Command(IDM_SAVEFILE);
     EXPECT_EQ(ReadFile(Path("a.cpp")), bytes);
     EXPECT_TRUE(shown.empty());
@@ -98,7 +98,7 @@ TEST_F(Editor, ClosingModifiedUntitledWithYesAndNoNameClosesWithoutSaving) {
     EXPECT_EQ(shown[0].caption, "Close notification");
     EXPECT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(Top(), nullptr);
-    EXPECT_EQ(Ws().EditState, 0);
+    EXPECT_EQ(vs::Ws().EditState, 0);
 }
 
 TEST_F(Editor, CancelOnCloseKeepsTheWindow) {
@@ -167,7 +167,7 @@ TEST_F(Editor, FileCommandsStandStillWhileTheRuleEditorIsOpen) {
     WriteFile("a.cpp", "old");
     OpenThroughDialog(Path("a.cpp"));
     Type("new");
-    Ws().EditRule = 1;
+    vs::Ws().EditRule = 1;
     Command(IDM_SAVEFILE);
     Command(IDM_CLOSEFILE);
     SendMessageA(Top(), WM_SYSCOMMAND, SC_CLOSE, 0);

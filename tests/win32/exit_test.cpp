@@ -1,6 +1,6 @@
 // The exit sequence: its questions, what each answer saves or keeps.
 #include "shell/win32/app.h"
-#include "shell/win32/childwnd.h"
+#include "shell/win32/mdi.h"
 #include "shell/win32/resource.h"
 #include "workbench.h"
 
@@ -22,7 +22,7 @@ const char kFileQuestion[] = "Close notification: File Has been change. Save bef
 class ExitSequence : public Workbench {
 protected:
     void OpenModifiedProject(const std::string& path) {
-        VSPROJECT& pro = Project();
+        vs::VSPROJECT& pro = Project();
         pro.NamePro(path);
         ASSERT_EQ(pro.CreatePro(), 0);
         pro.VORNState = 1;

@@ -4,7 +4,7 @@
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
 #include "knowledge_fixture.h"
-#include "model/win32/handover.h"
+#include "shell/workspace.h"
 
 namespace {
 
@@ -30,12 +30,12 @@ TEST_F(KnowledgeAddBox, FactsModeMovesAtMostTwentyAndRewritesTheSection) {
     facts.push_back(vs::Dat{"Temp"});
     WriteFile("plant.fac", AsText(vs::WriteDats(facts)));
 
-    VSSYSTEMS& sys = OpenSystem();
+    vs::VSSYSTEMS& sys = OpenSystem();
     sys.KnowName = Path("plant.fac");
     sys.NameKnw("temp");
     sys.DatNum = 1;
     sys.TitleKnw();
-    AddType = 2;
+    vs::Ws().Hand.AddType = 2;
     OnDialog("Add Resource", [&](HWND dlg) {
         EXPECT_EQ(Owner(dlg), nullptr);
         EXPECT_TRUE(LightGray(dlg));
@@ -81,12 +81,12 @@ TEST_F(KnowledgeAddBox, FactsModeMovesAtMostTwentyAndRewritesTheSection) {
 }
 
 TEST_F(KnowledgeAddBox, ResultsModeWritesTheWorkingCopyAndListsTheFile) {
-    VSPROJECT& pro = OpenProject();
+    vs::VSPROJECT& pro = OpenProject();
     OpenSystem();
     WriteNames("old.aux", {"ALARM", "Low"});
     WriteNames("alarms.rst", {"Alarm", "Zero", "High", "Low"});
-    ResulFile = Path("alarms.rst");
-    AddType = 1;
+    vs::Ws().Hand.ResulFile = Path("alarms.rst");
+    vs::Ws().Hand.AddType = 1;
 
     pro.OldResAux = Path("old.aux");
     pro.ResName = Path("new.aux");

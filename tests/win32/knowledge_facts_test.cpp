@@ -29,9 +29,7 @@ class KnowledgeFacts : public KnowledgeBench {
         return vs::ReadDats(AsBytes(ReadFile(Path(name))));
     }
     void Open(const std::string& name) {
-        Knw().KnowFileName = Path(name);
-        Knw().KTyp = 1;
-        FactsBaseDialog(frame);
+        FactsBaseDialog(frame, Path(name), 1);
     }
 };
 

@@ -40,16 +40,16 @@ class KnowledgeBench : public Workbench {
         return t;
     }
     // An open system whose list window shows its sections.
-    VSSYSTEMS& OpenSystem() {
-        VSSYSTEMS& sys = Systems();
+    vs::VSSYSTEMS& OpenSystem() {
+        vs::VSSYSTEMS& sys = Systems();
         sys.Init();
         sys.NameSys(Path("boiler.lse"));
         EXPECT_EQ(sys.CreateSys(), 0);
         sys.EngineState = 1;
         return sys;
     }
-    VSPROJECT& OpenProject() {
-        VSPROJECT& pro = Project();
+    vs::VSPROJECT& OpenProject() {
+        vs::VSPROJECT& pro = Project();
         pro.Init();
         pro.NamePro(Path("plant.vrn"));
         EXPECT_EQ(pro.CreatePro(), 0);

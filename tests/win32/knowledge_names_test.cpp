@@ -5,7 +5,7 @@
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
 #include "knowledge_fixture.h"
-#include "model/win32/handover.h"
+#include "shell/workspace.h"
 #include "shell/win32/resource.h"
 
 namespace {
@@ -39,7 +39,6 @@ TEST_F(KnowledgeNames, TagsAreListedOnceAndWrittenSorted) {
     EXPECT_EQ(shown[0].caption, "New Tag");
     EXPECT_EQ(shown[0].type, UINT(MB_OK | MB_ICONWARNING));
     EXPECT_EQ(Names("words.tag"), (Rows_{"Alarm", "zeta"}));
-    EXPECT_EQ(TagsFileName, Path("words.tag"));
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].title, "Save Tags As...");
     EXPECT_EQ(dialogs[0].defExt, ".tag");
@@ -82,10 +81,10 @@ TEST_F(KnowledgeNames, OpenResourceGoesByTheTextFromTheFirstDot) {
     WriteNames("x.rst", {"Hot", "Cold"});
     for (const char* path : {"C:\\my.dir\\x.tag", "C:\\kb\\X.TAG", "C:\\kb\\x"}) {
         SCOPED_TRACE(path);
-        TagsFileName = "kept";
+        OnDialog("Tags", [](HWND dlg) { Click(dlg, IDCANCEL); });
         dialogAnswers.push_back({true, path, 0});
         Command(IDM_OPENRESOURCE);
-        EXPECT_EQ(TagsFileName, "kept");
+        EXPECT_EQ(UndrivenDialogs(), std::vector<std::string>{"Tags"}) << "no Tags dialog";
     }
     ASSERT_FALSE(dialogs.empty());
     EXPECT_FALSE(dialogs[0].save);

@@ -2,7 +2,7 @@
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
 #include "knowledge_fixture.h"
-#include "model/win32/handover.h"
+#include "shell/workspace.h"
 
 namespace {
 
@@ -17,13 +17,13 @@ void Pair(HWND dlg, const std::string& first, const std::string& second) {
 }
 
 TEST_F(KnowledgeOpposites, PairsAreCheckedWithoutCaseAndReplaceTheSection) {
-    VSSYSTEMS& sys = OpenSystem();
+    vs::VSSYSTEMS& sys = OpenSystem();
     sys.NameOpp("High\tLow");
     sys.OppNum = 1;
     sys.TitleOpp();
     WriteNames("alarms.rst", {"HOT", "COLD", "High", "Low"});
-    ResultFileName = Path("alarms.rst");
-    AddType = 1;
+    vs::Ws().Hand.ResultFileName = Path("alarms.rst");
+    vs::Ws().Hand.AddType = 1;
     OnDialog("Result/Opposite ", [&](HWND dlg) {
         EXPECT_EQ(Owner(dlg), nullptr);
         EXPECT_TRUE(LightGray(dlg));

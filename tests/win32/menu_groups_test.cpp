@@ -4,7 +4,7 @@
 #include <set>
 
 #include "shell/win32/app.h"
-#include "shell/win32/childwnd.h"
+#include "shell/win32/mdi.h"
 #include "shell/win32/menu.h"
 #include "workbench.h"
 

@@ -3,7 +3,7 @@
 
 #include "build/toolfile.h"
 #include "shell/win32/app.h"
-#include "shell/win32/childwnd.h"
+#include "shell/win32/mdi.h"
 #include "shell/win32/resource.h"
 #include "workbench.h"
 
@@ -129,22 +129,22 @@ TEST_F(Workbench, StartUpGraysEveryGroup) {
 }
 
 TEST_F(Workbench, StartUpReadsTheToolFile) {
-    ToolSettings t{"C:\\vorn", "C:\\vorn\\vornbcc.exe", "C:\\bc45\\include", "C:\\bc45\\bin", {}};
-    vs::Bytes b = EncodeToolFile(t);
+    vs::ToolSettings t{"C:\\vorn", "C:\\vorn\\vornbcc.exe", "C:\\bc45\\include", "C:\\bc45\\bin", {}};
+    vs::Bytes b = vs::EncodeToolFile(t);
     WriteFile("toolfile.tol", std::string(b.begin(), b.end()));
     Start();
-    EXPECT_EQ(Ws().WorkPath, dir);
-    EXPECT_EQ(Ws().Tools.Path, "C:\\vorn");
-    EXPECT_EQ(Ws().Tools.Com, "C:\\vorn\\vornbcc.exe");
-    EXPECT_EQ(Ws().Tools.P_Com, "C:\\bc45\\include");
-    EXPECT_EQ(Ws().Tools.Tool_P, "C:\\bc45\\bin");
+    EXPECT_EQ(vs::Ws().WorkPath, dir);
+    EXPECT_EQ(vs::Ws().Tools.Path, "C:\\vorn");
+    EXPECT_EQ(vs::Ws().Tools.Com, "C:\\vorn\\vornbcc.exe");
+    EXPECT_EQ(vs::Ws().Tools.P_Com, "C:\\bc45\\include");
+    EXPECT_EQ(vs::Ws().Tools.Tool_P, "C:\\bc45\\bin");
     EXPECT_TRUE(std::filesystem::is_directory(Path("temp")));
 }
 
 TEST_F(Workbench, StartUpWithoutToolFileKeepsSettingsEmpty) {
     Start();
-    EXPECT_EQ(Ws().Tools.Path, "");
-    EXPECT_EQ(Ws().Tools.Com, "");
+    EXPECT_EQ(vs::Ws().Tools.Path, "");
+    EXPECT_EQ(vs::Ws().Tools.Com, "");
     EXPECT_TRUE(std::filesystem::is_directory(Path("temp")));
 }
 
@@ -157,7 +157,7 @@ TEST_F(Workbench, StartUpKeepsALeftoverTempDirectory) {
 
 TEST_F(Workbench, ProjectWindowListsTheProject) {
     Start();
-    VSPROJECT& pro = Project();
+    vs::VSPROJECT& pro = Project();
     pro.NamePro("untitled.vrn");
     ASSERT_EQ(pro.CreatePro(), 0);
     HWND w = HWND(pro.GetHwnd());

@@ -20,7 +20,7 @@ std::vector<std::string> ListLines(HWND window) {
 
 TEST_F(Workbench, SystemWindowShowsTheSystemFile) {
     Start();
-    LseFile f;
+    vs::LseFile f;
     f.RuleName = "C:\\s\\heat.rul";
     vs::Dat temp;
     temp.Name = "Temp";
@@ -28,9 +28,9 @@ TEST_F(Workbench, SystemWindowShowsTheSystemFile) {
     f.DatNum = 1;
     f.Opposites = {"hot\tcold"};
     f.OppNum = 1;
-    ASSERT_EQ(vs::WriteWhole(Path("heat.lse"), EncodeLse(f)), 0);
+    ASSERT_EQ(vs::WriteWhole(Path("heat.lse"), vs::EncodeLse(f)), 0);
 
-    VSSYSTEMS& sys = Systems();
+    vs::VSSYSTEMS& sys = Systems();
     sys.NameSys(Path("heat.lse"));
     ASSERT_EQ(sys.CreateSys(), 0);
     ASSERT_EQ(sys.OpenSys(Path("heat.lse")), 0);

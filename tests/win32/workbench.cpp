@@ -5,7 +5,8 @@
 #include <sstream>
 
 #include "shell/win32/app.h"
-#include "shell/win32/childwnd.h"
+#include "shell/win32/frame.h"
+#include "shell/win32/mdi.h"
 #include "shell/win32/msgbox.h"
 
 // The dialog of this thread with that title. Tests run side by side on one
@@ -31,6 +32,7 @@ HWND ThreadDialog(const std::string& title) {
 }
 
 void Workbench::SetUp() {
+    ResetWorkbenchState();
     char tmp[MAX_PATH];
     GetTempPathA(sizeof tmp, tmp);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -107,7 +109,7 @@ HWND Workbench::MakeEditor(const char* title, const char* text, bool modified) {
     HWND edit = GetWindow(w, GW_CHILD);
     SetWindowTextA(edit, text);
     SendMessageA(edit, EM_SETMODIFY, modified, 0);
-    Ws().EditState = 1;
+    vs::Ws().EditState = 1;
     Pump();
     return w;
 }

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "shell/win32/app.h"
 #include "shell/win32/filedlg.h"
+#include "shell/win32/objects.h"
+#include "shell/workspace.h"
 
 struct ShownBox {
     std::string text, caption;

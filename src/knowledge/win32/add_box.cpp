@@ -7,16 +7,18 @@
 #include "core/fileio.h"
 #include "knowledge/knwfiles.h"
 #include "knowledge/win32/dlg_helpers.h"
+#include "shell/win32/msgbox.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
-#include "model/win32/handover.h"
 #include "shell/win32/app.h"
+#include "shell/win32/objects.h"
+#include "shell/workspace.h"
 #include "shell/win32/dlgcolor.h"
 
 namespace {
 
 constexpr int kMaxMoved = 20;  // rows one "Add" or "Remove" moves
-DlgReporter boxes;
+BoxReporter boxes;
 
 HWND Resource(HWND dlg) {
     return GetDlgItem(dlg, IDC_AD_RESOURCE);
@@ -27,7 +29,7 @@ HWND System(HWND dlg) {
 
 // Facts listed in the system stay out of "Resource", compared with case.
 void InitFacts(HWND dlg) {
-    VSSYSTEMS& sys = Systems();
+    vs::VSSYSTEMS& sys = Systems();
     for (int i = 0; i < sys.DatNum; ++i) {
         std::string name;
         sys.GetKnw(i, name);
@@ -42,16 +44,16 @@ void InitFacts(HWND dlg) {
 
 // Results already in the project's list stay out of "Resource", without case.
 void InitResults(HWND dlg) {
-    VSPROJECT& pro = Project();
+    vs::VSPROJECT& pro = Project();
     if (vs::FileExists(pro.OldResAux)) AddRows(System(dlg), vs::ReadNameFile(pro.OldResAux));
-    for (const auto& r : vs::ReadNameFile(ResulFile))
+    for (const auto& r : vs::ReadNameFile(vs::Ws().Hand.ResulFile))
         if (FindRow(System(dlg), r, true) < 0) AddRow(Resource(dlg), r);
 }
 
 void OnInit(HWND dlg) {
     boxes.owner = dlg;
-    if (AddType == 2) InitFacts(dlg);
-    if (AddType == 1) InitResults(dlg);
+    if (vs::Ws().Hand.AddType == 2) InitFacts(dlg);
+    if (vs::Ws().Hand.AddType == 1) InitResults(dlg);
 }
 
 // Moves the first selected rows; "Add" skips a row the target holds already.
@@ -66,7 +68,7 @@ void Move(HWND from, HWND to, bool skipListed) {
 }
 
 void OkFacts(HWND dlg) {
-    VSSYSTEMS& sys = Systems();
+    vs::VSSYSTEMS& sys = Systems();
     if (sys.DatNum != 0) sys.DelKnw();
     for (const auto& name : ListRows(System(dlg))) {
         sys.NameKnw(name);
@@ -77,20 +79,20 @@ void OkFacts(HWND dlg) {
 
 void OkResults(HWND dlg) {
     std::vector<std::string> rows = ListRows(System(dlg));
-    Project().NameRes(ResulFile, int(rows.size()));
+    Project().NameRes(vs::Ws().Hand.ResulFile, int(rows.size()));
     const std::string& path = Project().ResName;
     if (int err = vs::WriteNameFile(path, rows)) vs::ReportWriteFail(boxes, path, err);
 }
 
 void OnOk(HWND dlg) {
-    if (AddType == 2) OkFacts(dlg);
-    if (AddType == 1) OkResults(dlg);
-    if (AddType == 1 || AddType == 2) Systems().Engmod = 1;
+    if (vs::Ws().Hand.AddType == 2) OkFacts(dlg);
+    if (vs::Ws().Hand.AddType == 1) OkResults(dlg);
+    if (vs::Ws().Hand.AddType == 1 || vs::Ws().Hand.AddType == 2) Systems().Engmod = 1;
     EndDialog(dlg, 0);
 }
 
 void OnCancel(HWND dlg) {
-    if (AddType == 1) {
+    if (vs::Ws().Hand.AddType == 1) {
         Project().ResName = Project().OldResAux;
         Project().OldResAux.clear();
     }
@@ -117,7 +119,7 @@ INT_PTR OnCommand(HWND dlg, int id) {
 
 }  // namespace
 
-INT_PTR CALLBACK SystemAdd(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+static INT_PTR CALLBACK SystemAdd(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     INT_PTR brush;
     if (DlgColor(msg, wp, brush)) return brush;
     switch (msg) {
@@ -134,7 +136,4 @@ INT_PTR CALLBACK SystemAdd(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     return FALSE;
 }
 
-INT_PTR AddBoxDialog(HWND owner) {
-    DialogBoxA(hInst, "ADD_BOX", owner, SystemAdd);
-    return 0;
-}
+void AddBoxDialog(HWND owner) { DialogBoxA(hInst, "ADD_BOX", owner, SystemAdd); }

@@ -2,21 +2,6 @@
 
 #include "core/fileio.h"
 #include "core/paths.h"
-#include "shell/win32/msgbox.h"
-
-vs::Answer DlgReporter::Message(std::string_view text, std::string_view caption, unsigned kind) {
-    std::string t(text), c(caption);
-    switch (VsMessageBox(owner, t.c_str(), c.c_str(), kind & 0xFFFF)) {
-        case IDYES:
-            return vs::Answer::Yes;
-        case IDNO:
-            return vs::Answer::No;
-        case IDCANCEL:
-            return vs::Answer::Cancel;
-        default:
-            return vs::Answer::Ok;
-    }
-}
 
 std::string ItemText(HWND dlg, int id, size_t maxChars) {
     HWND w = GetDlgItem(dlg, id);

@@ -5,14 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/reporter.h"
-
-// Messages of a dialog, owned by the dialog.
-class DlgReporter : public vs::Reporter {
-  public:
-    HWND owner = nullptr;
-    vs::Answer Message(std::string_view text, std::string_view caption, unsigned kind) override;
-};
 
 // Text of a control, at most maxChars characters of it.
 std::string ItemText(HWND dlg, int id, size_t maxChars = SIZE_MAX);

@@ -4,12 +4,24 @@
 #include "knowledge/win32/dlg_helpers.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
+#include "knowledge/factsbase.h"
 #include "shell/win32/app.h"
 #include "shell/win32/dlgcolor.h"
-
-DlgReporter& FactsBoxes();
+#include "shell/win32/msgbox.h"
 
 namespace {
+
+// The dialog's state, kept between openings: KnowFileName, KTyp,
+// KTypeFileName, nid. Its messages are owned by the dialog.
+BoxReporter& FactsBoxes() {
+    static BoxReporter boxes;
+    return boxes;
+}
+
+vs::FactsBase& Knw() {
+    static vs::FactsBase kb(FactsBoxes());
+    return kb;
+}
 
 using vs::FactForm;
 
@@ -91,7 +103,7 @@ void OnRemove(HWND dlg) {
 
 void OnAddType(HWND dlg) {
     Knw().DeriveTypesPath();
-    KnowTypeDialog(nullptr);
+    KnowTypeDialog(nullptr, Knw().KTypeFileName);
     FactsBoxes().owner = dlg;
     Knw().LoadTypes();
     FillTypes(dlg);
@@ -124,7 +136,7 @@ INT_PTR OnCommand(HWND dlg, int id, int code) {
 
 }  // namespace
 
-INT_PTR CALLBACK KnowledgeNew(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+static INT_PTR CALLBACK KnowledgeNew(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     INT_PTR brush;
     if (DlgColor(msg, wp, brush)) return brush;
     switch (msg) {
@@ -137,7 +149,8 @@ INT_PTR CALLBACK KnowledgeNew(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     return FALSE;
 }
 
-INT_PTR FactsBaseDialog(HWND owner) {
+void FactsBaseDialog(HWND owner, const std::string& file, int ktyp) {
+    Knw().KnowFileName = file;
+    Knw().KTyp = ktyp;
     DialogBoxA(hInst, "KNOWLEDGE_BOX", owner, KnowledgeNew);
-    return 0;
 }

@@ -1,40 +1,27 @@
 // The dialogs of the knowledge resources (facts bases, knowledge types,
-// results, opposites and tags) and the state they keep between openings.
+// results, opposites and tags) and the "&Resource" commands that open them.
 #pragma once
 #include <windows.h>
 
 #include <string>
 
-#include "knowledge/factsbase.h"
-
-// The Facts Base dialog's state: KnowFileName, KTyp, KTypeFileName, nid.
-vs::FactsBase& Knw();
-extern int KTypemod;              // the Knowledge Type list has changed
-extern std::string TagsFileName;  // tags file of the Tags dialog
-extern int TagType;               // 0 new, 1 open
-extern int Tagmod;
-extern int ResType;  // Results dialog: 0 new, 1 open (its file is ResultFileName)
-extern int Resultmod;
-extern int CON;  // Result/Opposite edit that last had the focus; 0 before any
-
-INT_PTR CALLBACK KnowledgeNew(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
-INT_PTR CALLBACK TypeKnowledge(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
-INT_PTR CALLBACK SystemAdd(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
-INT_PTR CALLBACK TagNew(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
-INT_PTR CALLBACK ResultNew(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
-INT_PTR CALLBACK OppAdd(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
-
-// Each runs its dialog modally with that owner (null: none) and returns 0.
-// Facts Base: expects Knw().KnowFileName and Knw().KTyp.
-INT_PTR FactsBaseDialog(HWND owner);
-// Knowledge Type: expects Knw().KTypeFileName.
-INT_PTR KnowTypeDialog(HWND owner);
+// Each runs its dialog modally with that owner (null: none).
+// Facts Base on that file: ktyp 0 for a new facts base, 1 for one opened.
+void FactsBaseDialog(HWND owner, const std::string& file, int ktyp);
+// Knowledge Type on that types file.
+void KnowTypeDialog(HWND owner, const std::string& typesFile);
 // Add Resource: expects AddType (1 results, 2 facts) and, for results,
 // ResulFile with the project's ResName and OldResAux prepared.
-INT_PTR AddBoxDialog(HWND owner);
-// Tags: expects TagsFileName and TagType.
-INT_PTR TagsDialog(HWND owner);
-// Results: expects ResultFileName and ResType.
-INT_PTR ResultsDialog(HWND owner);
+void AddBoxDialog(HWND owner);
+// Tags on that file: type 0 new, 1 open.
+void TagsDialog(HWND owner, const std::string& file, int type);
+// Results on ResultFileName: type 0 new, 1 open.
+void ResultsDialog(HWND owner, int type);
 // Result/Opposite: expects ResultFileName and AddType = 1.
-INT_PTR ResultBoxDialog(HWND owner);
+void ResultBoxDialog(HWND owner);
+
+// "New VORN Resource" and "Open VORN Resource".
+void NewTag(HWND frame);
+void NewResult(HWND frame);
+void NewKnowledge(HWND frame);
+void OpenResource(HWND frame);

@@ -3,14 +3,18 @@
 #include "core/fixed.h"
 #include "knowledge/knwfiles.h"
 #include "knowledge/win32/dlg_helpers.h"
+#include "shell/win32/msgbox.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
 #include "shell/win32/app.h"
+#include "shell/win32/objects.h"
 #include "shell/win32/dlgcolor.h"
 
 namespace {
 
-DlgReporter boxes;
+BoxReporter boxes;
+std::string typesFile;
+int KTypemod = 0;  // the list has changed
 
 HWND List(HWND dlg) {
     return GetDlgItem(dlg, IDC_KT_LIST);
@@ -19,8 +23,8 @@ HWND List(HWND dlg) {
 void OnInit(HWND dlg) {
     boxes.owner = dlg;
     KTypemod = 0;
-    CreateIfMissing(Knw().KTypeFileName);
-    AddRows(List(dlg), vs::ReadNameFile(Knw().KTypeFileName));
+    CreateIfMissing(typesFile);
+    AddRows(List(dlg), vs::ReadNameFile(typesFile));
 }
 
 void OnAdd(HWND dlg) {
@@ -43,7 +47,7 @@ void OnRemove(HWND dlg) {
 void OnClose(HWND dlg) {
     if (KTypemod == 1) {
         KTypemod = 0;
-        const std::string& path = Knw().KTypeFileName;
+        const std::string& path = typesFile;
         if (int err = vs::WriteNameFile(path, ListRows(List(dlg))))
             vs::ReportWriteFail(boxes, path, err);
     }
@@ -67,7 +71,7 @@ INT_PTR OnCommand(HWND dlg, int id) {
 
 }  // namespace
 
-INT_PTR CALLBACK TypeKnowledge(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+static INT_PTR CALLBACK TypeKnowledge(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     INT_PTR brush;
     if (DlgColor(msg, wp, brush)) return brush;
     switch (msg) {
@@ -80,7 +84,7 @@ INT_PTR CALLBACK TypeKnowledge(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     return FALSE;
 }
 
-INT_PTR KnowTypeDialog(HWND owner) {
+void KnowTypeDialog(HWND owner, const std::string& file) {
+    typesFile = file;
     DialogBoxA(hInst, "KNOWTYPE_BOX", owner, TypeKnowledge);
-    return 0;
 }

@@ -5,12 +5,13 @@
 #include "core/fixed.h"
 #include "knowledge/knwfiles.h"
 #include "knowledge/win32/dlg_helpers.h"
+#include "shell/win32/msgbox.h"
 #include "knowledge/win32/knowledge_ids.h"
 #include "shell/win32/dlgcolor.h"
 
 namespace {
 
-DlgReporter boxes;
+BoxReporter boxes;
 
 HWND List(HWND dlg) {
     return GetDlgItem(dlg, IDC_NL_LIST);

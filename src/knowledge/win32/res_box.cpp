@@ -2,10 +2,15 @@
 // the order of the file.
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/name_list.h"
-#include "model/win32/handover.h"
 #include "shell/win32/app.h"
+#include "shell/workspace.h"
 
-static const NameListKind& Results() {
+namespace {
+
+int ResType = 0;  // 0 new, 1 open
+int Resultmod = 0;
+
+const NameListKind& Results() {
     static const NameListKind kind{
         "New Result",
         true,
@@ -14,7 +19,7 @@ static const NameListKind& Results() {
         {{"VORN Result Resource (*.rst)", "*.rst"}, {" All Files (*.*)", "*.*"}},
         "Save Resource As...",
         ".rst",
-        ResultFileName,
+        vs::Ws().Hand.ResultFileName,
         ResType,
         Resultmod,
     };
@@ -25,7 +30,9 @@ INT_PTR CALLBACK ResultNew(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     return NameListProc(Results(), dlg, msg, wp);
 }
 
-INT_PTR ResultsDialog(HWND owner) {
+}  // namespace
+
+void ResultsDialog(HWND owner, int type) {
+    ResType = type;
     DialogBoxA(hInst, "RES_BOX", owner, ResultNew);
-    return 0;
 }

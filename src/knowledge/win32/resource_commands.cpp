@@ -4,30 +4,24 @@
 
 #include "knowledge/knwfiles.h"
 #include "knowledge/win32/knowledge_dialogs.h"
-#include "model/win32/handover.h"
-#include "shell/win32/commands.h"
 #include "shell/win32/filedlg.h"
+#include "shell/workspace.h"
 
 void NewKnowledge(HWND frame) {
     std::string name;
     if (SaveDlg({{"Facts Base Resource (*.fac)", "*.fac"}, {" All Files (*.*)", "*.*"}},
                 "Save Facts Base As...", ".fac", name, OFN_OVERWRITEPROMPT) != 0)
         return;
-    Knw().KTyp = 0;
-    Knw().KnowFileName = name;
-    FactsBaseDialog(frame);
+    FactsBaseDialog(frame, name, 0);
 }
 
 void NewTag(HWND frame) {
-    TagsFileName = "untitled.tag";
-    TagType = 0;
-    TagsDialog(frame);
+    TagsDialog(frame, "untitled.tag", 0);
 }
 
 void NewResult(HWND frame) {
-    ResultFileName = "untitled.rst";
-    ResType = 0;
-    ResultsDialog(frame);
+    vs::Ws().Hand.ResultFileName = "untitled.rst";
+    ResultsDialog(frame, 0);
 }
 
 void OpenResource(HWND frame) {
@@ -40,19 +34,14 @@ void OpenResource(HWND frame) {
         return;
     switch (vs::KindOfResource(name)) {
         case vs::ResourceKind::Tags:
-            TagsFileName = name;
-            TagType = 1;
-            TagsDialog(frame);
+            TagsDialog(frame, name, 1);
             break;
         case vs::ResourceKind::Results:
-            ResultFileName = name;
-            ResType = 1;
-            ResultsDialog(frame);
+            vs::Ws().Hand.ResultFileName = name;
+            ResultsDialog(frame, 1);
             break;
         case vs::ResourceKind::Facts:
-            Knw().KnowFileName = name;
-            Knw().KTyp = 1;
-            FactsBaseDialog(frame);
+            FactsBaseDialog(frame, name, 1);
             break;
         case vs::ResourceKind::None:
             break;

@@ -4,15 +4,18 @@
 #include "core/paths.h"
 #include "knowledge/knwfiles.h"
 #include "knowledge/win32/dlg_helpers.h"
+#include "shell/win32/msgbox.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
-#include "model/win32/handover.h"
 #include "shell/win32/app.h"
+#include "shell/win32/objects.h"
+#include "shell/workspace.h"
 #include "shell/win32/dlgcolor.h"
 
 namespace {
 
-DlgReporter boxes;
+BoxReporter boxes;
+int CON = 0;  // the edit that last had the focus; 0 before any
 
 HWND Results(HWND dlg) {
     return GetDlgItem(dlg, IDC_OP_RESULTS);
@@ -23,9 +26,9 @@ HWND Pairs(HWND dlg) {
 
 void OnInit(HWND dlg) {
     boxes.owner = dlg;
-    if (AddType != 1) return;
-    AddRows(Results(dlg), vs::ReadNameFile(ResultFileName));
-    VSSYSTEMS& sys = Systems();
+    if (vs::Ws().Hand.AddType != 1) return;
+    AddRows(Results(dlg), vs::ReadNameFile(vs::Ws().Hand.ResultFileName));
+    vs::VSSYSTEMS& sys = Systems();
     for (int i = 0; i < sys.OppNum; ++i) AddRow(Pairs(dlg), sys.GetOpp(i));
 }
 
@@ -58,7 +61,7 @@ void OnRemove(HWND dlg) {
 }
 
 void OnClose(HWND dlg) {
-    VSSYSTEMS& sys = Systems();
+    vs::VSSYSTEMS& sys = Systems();
     if (sys.OppNum != 0) sys.DelOpp();
     for (const auto& pair : ListRows(Pairs(dlg))) {
         sys.NameOpp(pair);
@@ -96,7 +99,7 @@ INT_PTR OnCommand(HWND dlg, int id, int code) {
 
 }  // namespace
 
-INT_PTR CALLBACK OppAdd(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+static INT_PTR CALLBACK OppAdd(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     INT_PTR brush;
     if (DlgColor(msg, wp, brush)) return brush;
     switch (msg) {
@@ -109,7 +112,4 @@ INT_PTR CALLBACK OppAdd(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     return FALSE;
 }
 
-INT_PTR ResultBoxDialog(HWND owner) {
-    DialogBoxA(hInst, "RESULT_BOX", owner, OppAdd);
-    return 0;
-}
+void ResultBoxDialog(HWND owner) { DialogBoxA(hInst, "RESULT_BOX", owner, OppAdd); }

@@ -4,7 +4,13 @@
 #include "knowledge/win32/name_list.h"
 #include "shell/win32/app.h"
 
-static const NameListKind& Tags() {
+namespace {
+
+std::string TagsFileName;  // Save As on "Close" may rename it
+int TagType = 0;           // 0 new, 1 open
+int Tagmod = 0;
+
+const NameListKind& Tags() {
     static const NameListKind kind{
         "New Tag",
         false,
@@ -24,7 +30,10 @@ INT_PTR CALLBACK TagNew(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     return NameListProc(Tags(), dlg, msg, wp);
 }
 
-INT_PTR TagsDialog(HWND owner) {
+}  // namespace
+
+void TagsDialog(HWND owner, const std::string& file, int type) {
+    TagsFileName = file;
+    TagType = type;
     DialogBoxA(hInst, "TAGS_BOX", owner, TagNew);
-    return 0;
 }

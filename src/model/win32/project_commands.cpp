@@ -1,10 +1,14 @@
 // The "VORN &Project" commands and the project window's double click.
-#include "model/win32/command_helpers.h"
-#include "model/win32/dialogs.h"
-#include "model/win32/handover.h"
+#include "model/win32/commands.h"
+#include "model/win32/editing.h"
 #include "shell/win32/app.h"
-#include "shell/win32/commands.h"
+#include "shell/win32/dialogs.h"
+#include "shell/win32/editor.h"
+#include "shell/win32/filedlg.h"
 #include "shell/win32/menu.h"
+#include "shell/win32/msgbox.h"
+#include "shell/win32/objects.h"
+#include "shell/workspace.h"
 
 namespace {
 
@@ -13,26 +17,18 @@ const char kOpened[] = "There is Opened VORN Project";
 const FileFilters kVrnFilters = {{"VORN Project Files (*.vrn)", "*.vrn"},
                                  {" All Files (*.*)", "*.*"}};
 
-bool HoldsAnyItem(const VSPROJECT& p) {
+bool HoldsAnyItem(const vs::VSPROJECT& p) {
     return p.MainState == 1 || p.ResNum > 0 || p.ExtNum > 0 || p.EngNum > 0 || p.DDEState == 1;
 }
 
 // Saves under a name asked for; 0 saved, 1 no name given, -1 the save failed
 // (and said why).
 int SaveProjectAs(HWND frame) {
-    VSPROJECT& p = Project();
+    vs::VSPROJECT& p = Project();
     std::string path;
     if (SaveDlg(kVrnFilters, "Save VORN Project As...", ".vrn", path, OFN_OVERWRITEPROMPT) != 0)
         return 1;
     p.ChName(path);
-    if (p.SavePro() != 0) return -1;
-    p.VORNmod = 0;
-    return 0;
-}
-
-int SaveProject(HWND frame) {
-    VSPROJECT& p = Project();
-    if (p.IsUntitled()) return SaveProjectAs(frame);
     if (p.SavePro() != 0) return -1;
     p.VORNmod = 0;
     return 0;
@@ -52,18 +48,26 @@ bool StillOpen(vs::WindowRef window) {
 
 // "Add_Box" in results mode for the result file in ResulFile.
 void EditResults(HWND frame) {
-    VSPROJECT& p = Project();
+    vs::VSPROJECT& p = Project();
     vs::WindowRef window = p.GetHwnd();
-    p.GetResName(Ws().WorkPath);
-    AddType = 1;
+    p.GetResName(vs::Ws().WorkPath);
+    vs::Ws().Hand.AddType = 1;
     ShowEditingDialog(Edited::Project, "Add_Box");
     if (StillOpen(window)) EnableMenu(frame, 1);
 }
 
 }  // namespace
 
+int SaveProject(HWND frame) {
+    vs::VSPROJECT& p = Project();
+    if (p.IsUntitled()) return SaveProjectAs(frame);
+    if (p.SavePro() != 0) return -1;
+    p.VORNmod = 0;
+    return 0;
+}
+
 void NewVORN(HWND frame) {
-    VSPROJECT& p = Project();
+    vs::VSPROJECT& p = Project();
     if (p.VORNState == 1) {
         Say(frame, kOpened, "New VORN Project");
         return;
@@ -76,7 +80,7 @@ void NewVORN(HWND frame) {
 }
 
 void OpenVORN(HWND frame) {
-    VSPROJECT& p = Project();
+    vs::VSPROJECT& p = Project();
     if (p.VORNState == 1) {
         Say(frame, kOpened, "Open VORN Project");
         return;
@@ -99,12 +103,12 @@ void SaveAsVORN(HWND frame) {
 }
 
 int CloseVORN(HWND frame) {
-    VSPROJECT& p = Project();
+    vs::VSPROJECT& p = Project();
     if (p.VORNState != 1) return 0;
     // The dialog editing the project would write through a closed object.
     if (Refused(Edited::Project)) return 1;
     if (p.VORNmod == 1) {
-        int a = AskSave(frame, "VORN Project has been changed. Save before Close?",
+        int a = Ask(frame, "VORN Project has been changed. Save before Close?",
                         "Close VORN Project");
         if (a == IDCANCEL) return 1;
         // A failed save keeps the project: closing would lose the changes.
@@ -116,7 +120,7 @@ int CloseVORN(HWND frame) {
 }
 
 void AddMain(HWND frame) {
-    VSPROJECT& p = Project();
+    vs::VSPROJECT& p = Project();
     if (!NeedProject(frame, "Add VORN Main") || Refused(Edited::Project)) return;
     if (p.MainState == 1) {
         Say(frame, "There is Opened VORN Main", "Add VORN Main");
@@ -129,7 +133,7 @@ void AddMain(HWND frame) {
 }
 
 void AddEngine(HWND frame) {
-    VSPROJECT& p = Project();
+    vs::VSPROJECT& p = Project();
     if (!NeedProject(frame, "Add VORN Main") || Refused(Edited::Project)) return;
     if (p.EngNum >= 8) {
         Say(frame, "There is too much Systems", "Add VORN System");
@@ -143,7 +147,7 @@ void AddEngine(HWND frame) {
 }
 
 void AddExtern(HWND frame) {
-    VSPROJECT& p = Project();
+    vs::VSPROJECT& p = Project();
     if (!NeedProject(frame, "Add VORN Main") || Refused(Edited::Project)) return;
     if (p.ExtNum >= 3) {
         Say(frame, "There is too much Extern Files", "Add VORN Externs");
@@ -160,7 +164,7 @@ void AddExtern(HWND frame) {
 }
 
 void AddDDE(HWND frame) {
-    VSPROJECT& p = Project();
+    vs::VSPROJECT& p = Project();
     if (!NeedProject(frame, "Add VORN Main") || Refused(Edited::Project)) return;
     if (p.DDEState == 1) {
         Say(frame, "There is Opened DDE", "Add VORN Main");
@@ -173,18 +177,18 @@ void AddDDE(HWND frame) {
 }
 
 void AddResult(HWND frame) {
-    if (Refused(Edited::Project, "Add_Box")) return;  // an open one still reads ResulFile
-    ResulFile.clear();
+    if (Refused(Edited::Project, "Add_Box")) return;  // an open one still reads vs::Ws().Hand.ResulFile
+    vs::Ws().Hand.ResulFile.clear();
     if (!NeedProject(frame, "Add Result")) return;
     vs::WindowRef window = Project().GetHwnd();
     if (AskOpen({{"VORN Result Files (*.rst)", "*.rst"}, {" All Files (*.*)", "*.*"}},
-                "Open VORN Result", ".rst", ResulFile))
+                "Open VORN Result", ".rst", vs::Ws().Hand.ResulFile))
         EditResults(frame);
     if (StillOpen(window)) Project().VORNmod = 1;
 }
 
 void Remove(HWND frame) {
-    VSPROJECT& p = Project();
+    vs::VSPROJECT& p = Project();
     if (!NeedProject(frame, "Remove VORN Item") || Refused(Edited::Project)) return;
     p.VORNmod = 1;
     int i = p.GetIndex();
@@ -204,10 +208,10 @@ void Remove(HWND frame) {
 }
 
 void EditItem(int, const std::string&) {
-    VSPROJECT& p = Project();
+    vs::VSPROJECT& p = Project();
     std::string line;
     int kind = p.EditItem(line);
-    std::string path = VSPROJECT::ResTab(line);
+    std::string path = vs::VSPROJECT::ResTab(line);
     switch (kind) {
         case 1:
         case 3:
@@ -217,13 +221,13 @@ void EditItem(int, const std::string&) {
             if (Systems().EngineState != 1) OpenSystemFile(hFrame, path);
             break;
         case 4:
-            DDEType = 1;
-            DDEFileName = path;
+            vs::Ws().Hand.DDEType = 1;
+            vs::Ws().Hand.DDEFileName = path;
             ShowDialog("Dde_Box", nullptr);
             break;
         case 5:
             if (Refused(Edited::Project, "Add_Box")) return;
-            ResulFile = path;
+            vs::Ws().Hand.ResulFile = path;
             EditResults(hFrame);
             break;
     }

@@ -1,12 +1,15 @@
 // The "VORN &Systems" commands and the system window's double click.
 #include "core/paths.h"
-#include "model/win32/command_helpers.h"
-#include "model/win32/dialogs.h"
-#include "model/win32/handover.h"
-#include "shell/win32/app.h"
-#include "shell/win32/childwnd.h"
-#include "shell/win32/commands.h"
+#include "model/win32/commands.h"
+#include "model/win32/editing.h"
+#include "shell/win32/dialogs.h"
+#include "shell/win32/editor.h"
+#include "shell/win32/filedlg.h"
+#include "shell/win32/mdi.h"
 #include "shell/win32/menu.h"
+#include "shell/win32/msgbox.h"
+#include "shell/win32/objects.h"
+#include "shell/workspace.h"
 
 namespace {
 
@@ -16,7 +19,7 @@ const FileFilters kLseFilters = {{"VORN System Files (*.lse)", "*.lse"},
 const FileFilters kRstFilters = {{"VORN Result Files (*.rst)", "*.rst"},
                                  {" All Files (*.*)", "*.*"}};
 
-bool HoldsAnyItem(const VSSYSTEMS& s) {
+bool HoldsAnyItem(const vs::VSSYSTEMS& s) {
     return s.RuleState == 1 || s.KnwBool() || s.OppNum > 0 || s.HeadState == 1 || s.VarState == 1;
 }
 
@@ -44,7 +47,7 @@ void EditSystem(HWND frame, const char* dialog, bool facts) {
 // A failed open leaves an empty system window behind. A new system takes its
 // place, so that one window stands for the one system object.
 void DropEmptySystemWindow() {
-    VSSYSTEMS& s = Systems();
+    vs::VSSYSTEMS& s = Systems();
     if (s.EngineState == 1 || !s.GetHwnd() || !IsWindow(HWND(s.GetHwnd()))) return;
     s.DestroySys();
     DestroyMdiS();
@@ -52,7 +55,7 @@ void DropEmptySystemWindow() {
 }
 
 int SaveSystemAs(HWND frame) {
-    VSSYSTEMS& s = Systems();
+    vs::VSSYSTEMS& s = Systems();
     std::string path;
     if (SaveDlg(kLseFilters, "Save VORN System As...", ".lse", path, OFN_OVERWRITEPROMPT) != 0)
         return 1;
@@ -65,7 +68,7 @@ int SaveSystemAs(HWND frame) {
 
 // 0 saved, 1 no name given, -1 the save failed (and said why).
 int SaveSystem(HWND frame) {
-    VSSYSTEMS& s = Systems();
+    vs::VSSYSTEMS& s = Systems();
     if (s.IsUntitled()) return SaveSystemAs(frame);
     if (s.SaveSys() != 0) return -1;
     s.Engmod = 0;
@@ -75,7 +78,7 @@ int SaveSystem(HWND frame) {
 }  // namespace
 
 void OpenSystemFile(HWND frame, const std::string& path) {
-    VSSYSTEMS& s = Systems();
+    vs::VSSYSTEMS& s = Systems();
     DropEmptySystemWindow();
     s.NameSys(path);
     s.CreateSys();
@@ -85,7 +88,7 @@ void OpenSystemFile(HWND frame, const std::string& path) {
 }
 
 void NewEngine(HWND frame) {
-    VSSYSTEMS& s = Systems();
+    vs::VSSYSTEMS& s = Systems();
     if (s.EngineState == 1) {
         Say(frame, "There is a Opened VORN System", "New VORN System");
         return;
@@ -110,9 +113,9 @@ void OpenEngine(HWND frame) {
     OpenSystemFile(frame, path);
 }
 
-void SaveEngine(HWND frame) {
-    if (!NeedSystem(frame, "Save VORN System") || Refused(Edited::System)) return;
-    SaveSystem(frame);
+int SaveEngine(HWND frame) {
+    if (!NeedSystem(frame, "Save VORN System") || Refused(Edited::System)) return -1;
+    return SaveSystem(frame);
 }
 
 void SaveAsEngine(HWND frame) {
@@ -121,12 +124,12 @@ void SaveAsEngine(HWND frame) {
 }
 
 int CloseEngine(HWND frame) {
-    VSSYSTEMS& s = Systems();
+    vs::VSSYSTEMS& s = Systems();
     if (!NeedSystem(frame, "Close VORN System As...")) return -1;
     // The dialog editing the system would write through a closed object.
     if (Refused(Edited::System)) return 1;
     if (s.Engmod == 1) {
-        int a = AskSave(frame, "   Save Current VORN System", "Close VORN System");
+        int a = Ask(frame, "   Save Current VORN System", "Close VORN System");
         if (a == IDCANCEL) return 1;
         if (a == IDYES) {
             // A failed save keeps the system: closing would lose the changes.
@@ -143,13 +146,13 @@ int CloseEngine(HWND frame) {
 void AddLocalVar(HWND frame) {
     if (!NeedSystem(frame, "Add System Local Var") || Refused(Edited::System)) return;
     vs::WindowRef window = Systems().GetHwnd();
-    Systems().GetVarName(Ws().WorkPath);
+    Systems().GetVarName(vs::Ws().WorkPath);
     ShowDialog("Var_Box", frame);
     if (StillOpen(window)) EnableMenu(frame, 6);
 }
 
 void AddHeader(HWND frame) {
-    VSSYSTEMS& s = Systems();
+    vs::VSSYSTEMS& s = Systems();
     if (!NeedSystem(frame, "Add Header") || Refused(Edited::System)) return;
     if (s.HeadState == 1) {
         Say(frame, "There is An System Header", "Add Header");
@@ -164,30 +167,30 @@ void AddHeader(HWND frame) {
 }
 
 void AddOpposite(HWND frame) {
-    if (Refused(Edited::System, "Result_Box")) return;  // an open one still reads ResultFileName
-    ResultFileName.clear();
+    if (Refused(Edited::System, "Result_Box")) return;  // an open one still reads vs::Ws().Hand.ResultFileName
+    vs::Ws().Hand.ResultFileName.clear();
     if (!NeedSystem(frame, "Add Opposite")) return;
-    if (!AskOpen(kRstFilters, "Add Opposites", ".rst", ResultFileName)) return;
-    AddType = 1;
+    if (!AskOpen(kRstFilters, "Add Opposites", ".rst", vs::Ws().Hand.ResultFileName)) return;
+    vs::Ws().Hand.AddType = 1;
     EditSystem(frame, "Result_Box", false);
 }
 
 void AddKnow(HWND frame) {
-    VSSYSTEMS& s = Systems();
+    vs::VSSYSTEMS& s = Systems();
     if (!NeedSystem(frame, "Add Facts Base") || Refused(Edited::System, "Add_Box")) return;
     std::string path;
     if (!AskOpen({{"VORN Know Files (*.fac)", "*.fac"}, {" All Files (*.*)", "*.*"}},
                  "Open VORN Facts", ".fac", path))
         return;
     s.KnowName = path;
-    AddType = 2;
+    vs::Ws().Hand.AddType = 2;
     s.KTypeName = vs::Companion(path, ".typ");
     EditSystem(frame, "Add_Box", true);
 }
 
 void AddRules(HWND frame) {
-    VSSYSTEMS& s = Systems();
-    RulesFile.clear();
+    vs::VSSYSTEMS& s = Systems();
+    vs::Ws().Hand.RulesFile.clear();
     if (!NeedSystem(frame, "Add Rules") || Refused(Edited::System)) return;
     if (s.RuleState == 1) {
         Say(frame, "There is An Opened Rule File", "Add Rules");
@@ -202,7 +205,7 @@ void AddRules(HWND frame) {
 }
 
 void ResRemove(HWND frame) {
-    VSSYSTEMS& s = Systems();
+    vs::VSSYSTEMS& s = Systems();
     if (Refused(Edited::System)) return;
     int i = s.GetIndex();
     bool removed = true;
@@ -225,34 +228,34 @@ void ResRemove(HWND frame) {
 }
 
 void KnowValue(HWND frame) {
-    VSSYSTEMS& s = Systems();
+    vs::VSSYSTEMS& s = Systems();
     if (!NeedSystem(frame, "Init Knowledge Base") || Refused(Edited::System)) return;
     if (!s.KnwBool()) {
         Say(frame, "There is not Facts", "Init Knowledge Base");
         return;
     }
     if (!AskOpen({{" DDE Files (*.dde)", "*.dde"}, {"All Files (*.*)", "*.*"}}, "Open DDE File",
-                 ".dde", DDEIKnw, OFN_CREATEPROMPT))
+                 ".dde", vs::Ws().Hand.DDEIKnw, OFN_CREATEPROMPT))
         return;
-    s.GetInitName(Ws().WorkPath);
+    s.GetInitName(vs::Ws().WorkPath);
     ShowDialog("Init_Box", frame);
 }
 
 void EditItem2(int, const std::string&) {
-    VSSYSTEMS& s = Systems();
+    vs::VSSYSTEMS& s = Systems();
     std::string line;
     int kind = s.EditItem(line);
-    std::string path = VSSYSTEMS::ResTab(line);
+    std::string path = vs::VSSYSTEMS::ResTab(line);
     switch (kind) {
         case 1:
             // One rule editor at a time: a second would take over its file.
-            if (Ws().EditRule == 1) {
+            if (vs::Ws().EditRule == 1) {
                 MessageBeep(MB_OK);
                 return;
             }
             OpenEdit(path.c_str());
-            RuleFile = path;
-            RuleSize = vs::Companion(path, ".siz");
+            vs::Ws().Hand.Rules.RuleFile = path;
+            vs::Ws().Hand.Rules.RuleSize = vs::Companion(path, ".siz");
             ShowDialog("Rule_Box", nullptr);
             break;
         case 4:
@@ -260,7 +263,7 @@ void EditItem2(int, const std::string&) {
             break;
         case 5:
             if (Refused(Edited::System)) return;
-            s.GetVarName(Ws().WorkPath);
+            s.GetVarName(vs::Ws().WorkPath);
             ShowEditingDialog(Edited::System, "Var_Box");
             break;
     }

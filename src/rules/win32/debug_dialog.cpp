@@ -3,13 +3,15 @@
 #include <string>
 
 #include "rules/checker.h"
+#include "rules/win32/commands.h"
 #include "rules/win32/rules_ids.h"
 #include "shell/win32/app.h"
-#include "shell/win32/childwnd.h"
-#include "shell/win32/commands.h"
 #include "shell/win32/dlgcolor.h"
 #include "shell/win32/listbox_lines.h"
+#include "shell/win32/mdi.h"
 #include "shell/win32/msgbox.h"
+#include "shell/win32/objects.h"
+#include "shell/workspace.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ void RunCheck(HWND dlg) {
     NoSink nowhere;
     DialogProgress progress(dlg);
     vs::CheckSink& sink = list ? static_cast<vs::CheckSink&>(toList) : nowhere;
-    if (vs::CheckProject(Project(), Ws().WorkPath, sink, progress) != 0) {
+    if (vs::CheckProject(Project(), sink, progress) != 0) {
         // The dialog stays open: "Ok" starts a new run on the same list.
         VsMessageBox(dlg, "Open System Error", "Debug", MB_OK);
         return;

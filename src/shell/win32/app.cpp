@@ -1,34 +1,18 @@
 #include "shell/win32/app.h"
 
-#include "shell/win32/listbox_lines.h"
-#include "shell/win32/msgbox.h"
-
 HINSTANCE hInst = nullptr;
 HWND hFrame = nullptr;
 HWND hMdiC = nullptr;
 HWND hTool = nullptr;
+HWND hMessage = nullptr;
 int nt = 0;
 int EDC_ID = 50;
+DWORD Errval = 0;
 const char* const kAppTitle = "VornStudio 2.0a";
 
-static MdiListHost& Host() {
-    static MdiListHost host;
-    return host;
+void ResetHandles() {
+    hFrame = hMdiC = hTool = hMessage = nullptr;
+    nt = 0;
+    EDC_ID = 50;
+    Errval = 0;
 }
-
-vs::Reporter& Boxes() {
-    static BoxReporter rep;
-    return rep;
-}
-
-VSPROJECT& Project() {
-    static VSPROJECT pro(Boxes(), Host());
-    return pro;
-}
-
-VSSYSTEMS& Systems() {
-    static VSSYSTEMS sys(Boxes(), Host());
-    return sys;
-}
-
-Workspace& Ws() { return TheWorkspace(); }

@@ -1,26 +1,10 @@
-// MDI children: creation, destruction and the accessors other parts use to
-// reach the top-most child and its first control.
+// Window procedures of the MDI children: editor ("Main"), project
+// ("Projec"), system ("Dial"), messages ("Message") and the toolbar.
 #pragma once
 #include <windows.h>
-
-HWND CrearMdiCh(const char* className, const char* title);
-void DestroyMdiCh(HWND child);
-void RestoreMdiCh(HWND child);
-void DestroyMdiP();
-void DestroyMdiS();
-HWND GetMdi();
-HWND GetFrame();
-void NextMdi(HWND child);
-HWND TextHwnd();
-// Stores the top-most child's first control in ctl and returns its modified
-// flag (0 for a list).
-int TextState(HWND& ctl);
 
 LRESULT CALLBACK MdiFunc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK MdiFunc2(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK MdiFunc3(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK MdiFunc4(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK MdiFunc5(HWND, UINT, WPARAM, LPARAM);
-
-// Handle of the current "Debug Errors" message window, or null.
-extern HWND hMessage;

@@ -8,10 +8,10 @@
 #include <set>
 
 #include "core/fileio.h"
-#include "shell/win32/app.h"
-#include "shell/win32/childwnd.h"
-#include "shell/win32/commands.h"
+#include "shell/win32/mdi.h"
 #include "shell/win32/msgbox.h"
+#include "shell/win32/objects.h"
+#include "shell/workspace.h"
 
 const FileFilters kCppFilters = {{"Files (*.cpp)", "*.cpp"}, {"All Files (*.*)", "*.*"}};
 
@@ -59,19 +59,19 @@ void OpenEdit(const char* name) {
         std::string text(b.begin(), b.end());
         SetWindowTextA(edit, text.c_str());
     }
-    Ws().EditState = 1;
+    vs::Ws().EditState = 1;
 }
 
 void OpenFile(HWND) {
     std::string name;
     if (OpenDlg({{" Files (*.cpp)", "*.cpp"}}, "Open File", ".cpp", name, OFN_CREATEPROMPT) != 0)
         return;
-    Ws().EditState = 1;
+    vs::Ws().EditState = 1;
     OpenEdit(name.c_str());
 }
 
 void SaveFile(HWND w) {
-    if (Ws().EditRule == 1 || !IsEditor(w)) return;
+    if (vs::Ws().EditRule == 1 || !IsEditor(w)) return;
     std::string title = WindowTitle(w);
     if (title == "untitled") {
         SaveFileAs(w);
@@ -84,7 +84,7 @@ void SaveFile(HWND w) {
 }
 
 void SaveFileAs(HWND w) {
-    if (Ws().EditRule == 1 || !IsEditor(w)) return;
+    if (vs::Ws().EditRule == 1 || !IsEditor(w)) return;
     std::string name;
     if (AskName(name) != 0) return;
     SetWindowTextA(w, name.c_str());
@@ -108,9 +108,9 @@ int AskSaveEditor(HWND w) {
 }
 
 int CloseFile(HWND w) {
-    if (Ws().EditRule == 1) return 0;
+    if (vs::Ws().EditRule == 1) return 0;
     if (AskSaveEditor(w) == IDCANCEL) return 1;
-    Ws().EditState = 0;
+    vs::Ws().EditState = 0;
     if (HWND edit = GetWindow(w, GW_CHILD)) DestroyWindow(edit);
     return 0;
 }

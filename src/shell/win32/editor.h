@@ -18,3 +18,11 @@ bool IsEditor(HWND w);
 // one through the save dialog). Returns IDYES, IDNO or IDCANCEL; IDCANCEL too
 // when the file could not be written.
 int AskSaveEditor(HWND w);
+
+// The editor commands of the "&Edit" menu.
+void OpenEdit(const char* name);
+void OpenFile(HWND frame);
+void SaveFile(HWND window);
+void SaveFileAs(HWND window);
+int CloseFile(HWND window);  // 1 when the user cancelled
+int DestroyMdiE();           // 1 when the user cancelled

@@ -3,9 +3,8 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include "shell/win32/app.h"
 #include "shell/win32/msgbox.h"
-
-DWORD Errval = 0;
 
 static FileDlgHook& Hook() {
     static FileDlgHook hook;

@@ -2,6 +2,7 @@
 // name, so that tests can answer them.
 #pragma once
 #include <windows.h>
+#include <commdlg.h>
 
 #include <functional>
 #include <string>
@@ -24,11 +25,14 @@ struct FileDlgAnswer {
 using FileDlgHook = std::function<FileDlgAnswer(const FileDlgRequest&)>;
 void SetFileDlgHook(FileDlgHook hook);
 
-extern DWORD Errval;  // extended error of the last failed dialog
-
-// 0 when a file was chosen (its full path in name), else 1. The extra options
-// are added to the ones every dialog has.
+// 0 when a file was chosen (its full path in name), else 1 (a failure sets
+// Errval). The extra options are added to the ones every dialog has.
 int OpenDlg(const FileFilters& filters, const char* title, const char* defExt, std::string& name,
             DWORD extra);
 int SaveDlg(const FileFilters& filters, const char* title, const char* defExt, std::string& name,
             DWORD extra);
+// The open dialog; true with the chosen path.
+inline bool AskOpen(const FileFilters& filters, const char* title, const char* defExt,
+                    std::string& path, DWORD extra = 0) {
+    return OpenDlg(filters, title, defExt, path, extra) == 0;
+}

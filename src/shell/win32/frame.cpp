@@ -2,14 +2,24 @@
 // sequence.
 #include <windows.h>
 
+#include <vector>
+
+#include "knowledge/win32/knowledge_dialogs.h"
+#include "model/win32/commands.h"
+#include "model/win32/editing.h"
+#include "rules/win32/commands.h"
 #include "shell/win32/app.h"
 #include "shell/win32/childwnd.h"
-#include "shell/win32/commands.h"
+#include "shell/win32/dialogs.h"
 #include "shell/win32/dlgcolor.h"
 #include "shell/win32/editor.h"
+#include "shell/win32/frame.h"
+#include "shell/win32/mdi.h"
 #include "shell/win32/menu.h"
 #include "shell/win32/msgbox.h"
+#include "shell/win32/objects.h"
 #include "shell/win32/resource.h"
+#include "shell/workspace.h"
 
 namespace {
 
@@ -60,10 +70,9 @@ void OnCreate(HWND w) {
 
 void EditCommand(int id) {
     HWND ctl = TextHwnd();
-    if (!ctl) return;
     switch (id) {
         case IDM_UNDO:
-            if (!SendMessageA(ctl, EM_CANUNDO, 0, 0))
+            if (!ctl || !SendMessageA(ctl, EM_CANUNDO, 0, 0))
                 VsMessageBox(hFrame, "Nothing to undo.", "Undo notification", MB_OK);
             else
                 SendMessageA(ctl, EM_UNDO, 0, 0);
@@ -86,10 +95,6 @@ void CloseEngineCmd(HWND f) {
     Systems().Init();
 }
 
-void CompileCmd(HWND f) {
-    if (CompileVORN(f) == -1) VsMessageBox(f, "Error de Compilacio", kAppTitle, MB_OK);
-}
-
 void NewFileCmd(HWND f) {
     EnableMenu(f, 7);
     OpenEdit("untitled");
@@ -104,12 +109,32 @@ void SaveFileCmd(HWND) { SaveFile(GetMdi()); }
 void SaveFileAsCmd(HWND) { SaveFileAs(GetMdi()); }
 
 void CloseFileCmd(HWND) {
-    if (Ws().EditRule != 1) DestroyMdiE();
+    if (vs::Ws().EditRule != 1) DestroyMdiE();
 }
 
 void EditCmd(HWND, int id) { EditCommand(id); }
 
 void MdiCmd(UINT msg, WPARAM wp) { SendMessageA(hMdiC, msg, wp, 0); }
+
+// Commands whose windows and dialogs are not in this version yet say so
+// rather than doing nothing (or, for Compile, seeming to succeed).
+template <const char* What>
+void Pending(HWND f) {
+    NotAvailable(f, What);
+}
+constexpr char kHistory[] = "Set Value History Length", kNewDde[] = "DDE New Item",
+               kLoadDde[] = "DDE Load Item", kRules[] = "The rule editor",
+               kTools[] = "Compile Tools", kCompile[] = "Compile", kExecute[] = "Execute";
+
+// The dialogs that commands open by template name.
+const NamedDialog kDialogs[] = {
+    {"Add_Box", "Add Resource", AddBoxDialog},
+    {"Result_Box", "Result/Opposite", ResultBoxDialog},
+    {"Var_Box", "Local Vars", nullptr},
+    {"Init_Box", "Init Facts", nullptr},
+    {"Dde_Box", "DDE Items", nullptr},
+    {"Rule_Box", "The rule editor", nullptr},
+};
 
 struct Route {
     int id;
@@ -122,7 +147,7 @@ const Route kRoutes[] = {
     {IDM_SAVEVORN, SaveVORN},
     {IDM_SAVEASVORN, SaveAsVORN},
     {IDM_CLOSEVORN, CloseVornCmd},
-    {IDM_HISLEN, DataLength},
+    {IDM_HISLEN, Pending<kHistory>},
     {IDM_ADDMAIN, AddMain},
     {IDM_ADDENGINE, AddEngine},
     {IDM_ADDEXTERN, AddExtern},
@@ -132,10 +157,10 @@ const Route kRoutes[] = {
     {IDM_EXIT, ExitVornStudio},
     {IDM_NEWENGINE, NewEngine},
     {IDM_OPENENGINE, OpenEngine},
-    {IDM_SAVEENGINE, SaveEngine},
+    {IDM_SAVEENGINE, [](HWND f) { SaveEngine(f); }},
     {IDM_SAVEASENGINE, SaveAsEngine},
     {IDM_CLOSEENGINE, CloseEngineCmd},
-    {IDM_RULES, Rules},
+    {IDM_RULES, Pending<kRules>},
     {IDM_ADDLOCALVAR, AddLocalVar},
     {IDM_ADDHEADER, AddHeader},
     {IDM_ADDOPPOSITE, AddOpposite},
@@ -143,12 +168,12 @@ const Route kRoutes[] = {
     {IDM_ADDRULES, AddRules},
     {IDM_RESREMOVE, ResRemove},
     {IDM_KNOWVALUE, KnowValue},
-    {IDM_NEWDDE, NewDDE},
-    {IDM_LOADDDE, LoadDDE},
+    {IDM_NEWDDE, Pending<kNewDde>},
+    {IDM_LOADDDE, Pending<kLoadDde>},
     {IDM_DEBUG, DebugVORN},
-    {IDM_TOOLS, CompileTools},
-    {IDM_COMPILE, CompileCmd},
-    {IDM_EXECUTE, ExecVORN},
+    {IDM_TOOLS, Pending<kTools>},
+    {IDM_COMPILE, Pending<kCompile>},
+    {IDM_EXECUTE, Pending<kExecute>},
     {IDM_UNDO, [](HWND f) { EditCmd(f, IDM_UNDO); }},
     {IDM_CUT, [](HWND f) { EditCmd(f, IDM_CUT); }},
     {IDM_COPY, [](HWND f) { EditCmd(f, IDM_COPY); }},
@@ -222,10 +247,6 @@ INT_PTR CALLBACK AboutDlg(HWND d, UINT msg, WPARAM wp, LPARAM) {
     return FALSE;
 }
 
-int Ask(HWND owner, const char* text, const char* caption) {
-    return VsMessageBox(owner, text, caption, MB_YESNOCANCEL);
-}
-
 }  // namespace
 
 bool RegisterVsClasses(HINSTANCE inst) {
@@ -245,6 +266,7 @@ bool RegisterVsClasses(HINSTANCE inst) {
         {"Message", MdiFunc4, MAKEINTRESOURCEA(IDI_MESSAGE), GRAY_BRUSH, nullptr},
         {"Buttons", MdiFunc5, nullptr, LTGRAY_BRUSH, nullptr},
     };
+    SetDialogTable(kDialogs);
     for (const auto& c : classes) {
         WNDCLASSA wc{};
         wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -272,57 +294,79 @@ void ProjectBegin(HWND frame) {
     Systems().Init();
     char dir[MAX_PATH + 1] = "";
     DWORD n = GetCurrentDirectoryA(sizeof dir, dir);
-    StartWorkspace(Ws(), std::string(dir, n < sizeof dir ? n : 0));
+    vs::StartWorkspace(vs::Ws(), std::string(dir, n < sizeof dir ? n : 0));
     for (int g = 1; g <= 8; ++g) GrayMenu(frame, g);
 }
 
-void ExitVornStudio(HWND frame) {
-    int answer = IDYES;
-    VSPROJECT& pro = Project();
+namespace {
+
+bool exiting = false;  // an exit sequence is running (its questions have no owner)
+
+// The editor windows, the top-most first, then the others from the top.
+std::vector<HWND> EditorWindows() {
+    std::vector<HWND> editors;
+    for (HWND w = GetWindow(hMdiC, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (IsEditor(w)) editors.push_back(w);
+    return editors;
+}
+
+// The steps of the exit; false when it stops (Cancel, a failed or refused
+// save, or an owner-less dialog still editing what would be closed).
+bool CloseEverything(HWND frame) {
+    if (IsBusy(Edited::Project) || IsBusy(Edited::System)) {
+        Say(frame, "A dialog is still editing the VORN Project or System. Close it first.",
+            "Exit VornStudio");
+        return false;
+    }
+    vs::VSPROJECT& pro = Project();
     if (pro.VORNState == 1) {
         if (pro.VORNmod == 1) {
-            answer = Ask(frame, "VORN Project has been changed. Save before Close?",
-                         "Close VORN Project");
-            if (answer == IDYES) {
-                if (pro.IsUntitled()) {
-                    SaveAsVORN(frame);
-                } else if (pro.SavePro() == 0) {
-                    pro.VORNmod = 0;
-                } else {
-                    return;  // the save failed and said why: closing would lose the changes
-                }
-            }
+            int answer = Ask(frame, "VORN Project has been changed. Save before Close?",
+                             "Close VORN Project");
+            if (answer == IDCANCEL) return false;
+            // Closing after a failed or refused save would lose the changes.
+            if (answer == IDYES && SaveProject(frame) != 0) return false;
         }
-        if (answer == IDCANCEL) return;
         pro.DestroyPro();
         DestroyMdiP();
     }
-    VSSYSTEMS& sys = Systems();
+    vs::VSSYSTEMS& sys = Systems();
     if (sys.EngineState == 1) {
         if (sys.Engmod == 1) {
-            answer = Ask(frame, "Save Current VORN System", "Close VORN Project");
-            if (answer == IDYES) SaveEngine(frame);
+            int answer = Ask(frame, "Save Current VORN System", "Close VORN Project");
+            if (answer == IDCANCEL) return false;
+            if (answer == IDYES && SaveEngine(frame) != 0) return false;
         }
-        if (answer == IDCANCEL) return;
         sys.DestroySys();
         DestroyMdiS();
     }
-    if (Ws().EditState == 1) {
-        // Only the top-most child is asked about; the others go with the frame.
-        HWND top = GetMdi();
-        if (top && AskSaveEditor(top) == IDCANCEL) return;
-        Ws().EditState = 0;
-        if (top) {
-            if (HWND ctl = GetWindow(top, GW_CHILD)) DestroyWindow(ctl);
-            DestroyMdiCh(top);
-        }
+    // Every editor is asked about, not only the top-most: the others would be
+    // discarded with their typed text.
+    for (HWND w : EditorWindows()) {
+        if (AskSaveEditor(w) == IDCANCEL) return false;
+        if (HWND ctl = GetWindow(w, GW_CHILD)) DestroyWindow(ctl);
+        DestroyMdiCh(w);
     }
-    DestroyWindow(frame);
+    vs::Ws().EditState = 0;
+    return true;
+}
+
+}  // namespace
+
+void ExitVornStudio(HWND frame) {
+    if (exiting) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    exiting = true;
+    bool closed = CloseEverything(frame);
+    exiting = false;
+    if (closed) DestroyWindow(frame);
 }
 
 void AboutVornStudio(HWND frame) { DialogBoxA(hInst, "About", frame, AboutDlg); }
 
-static std::string HelpFile() { return Ws().WorkPath + "\\vshelp.hlp"; }
+static std::string HelpFile() { return vs::Ws().WorkPath + "\\vshelp.hlp"; }
 void ContentsHelp(HWND w) { WinHelpA(w, HelpFile().c_str(), HELP_CONTENTS, 1); }
 void IndexHelp(HWND w) { WinHelpA(w, HelpFile().c_str(), HELP_CONTEXT, 110); }
 

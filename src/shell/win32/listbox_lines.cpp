@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/win32/childwnd.h"
+#include "shell/win32/mdi.h"
 
 int ListBoxLines::Insert(int index, std::string_view text) {
     std::string t(text);

@@ -1,6 +1,6 @@
 #include "shell/win32/menu.h"
 
-#include "shell/win32/childwnd.h"
+#include "shell/win32/mdi.h"
 #include "shell/win32/resource.h"
 
 namespace {

@@ -14,12 +14,20 @@ int VsMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     return MessageBoxA(owner, text, caption, type);
 }
 
+void Say(HWND owner, const char* text, const char* caption) {
+    VsMessageBox(owner, text, caption, MB_OK);
+}
+
+int Ask(HWND owner, const char* text, const char* caption) {
+    return VsMessageBox(owner, text, caption, MB_YESNOCANCEL);
+}
+
 vs::Answer BoxReporter::Message(std::string_view text, std::string_view caption, unsigned kind) {
-    HWND owner = nullptr;
-    if (kind & vs::kOwnerFrame) owner = hFrame;
-    if (kind & vs::kOwnerDesktop) owner = GetDesktopWindow();
+    HWND w = owner;
+    if (kind & vs::kOwnerFrame) w = hFrame;
+    if (kind & vs::kOwnerDesktop) w = GetDesktopWindow();
     std::string t(text), c(caption);
-    switch (VsMessageBox(owner, t.c_str(), c.c_str(), kind & 0xFFFF)) {
+    switch (VsMessageBox(w, t.c_str(), c.c_str(), kind & 0xFFFF)) {
         case IDYES: return vs::Answer::Yes;
         case IDNO: return vs::Answer::No;
         case IDCANCEL: return vs::Answer::Cancel;

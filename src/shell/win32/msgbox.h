@@ -14,8 +14,17 @@ using MessageBoxHook =
 void SetMessageBoxHook(MessageBoxHook hook);
 int VsMessageBox(HWND owner, const char* text, const char* caption, UINT type);
 
-// Reporter over VsMessageBox; kOwnerFrame and kOwnerDesktop pick the owner.
+// A refusal or notice: OK button, no icon.
+void Say(HWND owner, const char* text, const char* caption);
+// The question before changes are discarded: IDYES, IDNO or IDCANCEL.
+int Ask(HWND owner, const char* text, const char* caption);
+
+// Reporter over VsMessageBox, its boxes owned by owner (a dialog that reports
+// through it); vs::kOwnerFrame and vs::kOwnerDesktop in a message's kind
+// pick the frame or the desktop instead.
 class BoxReporter : public vs::Reporter {
-public:
+  public:
+    explicit BoxReporter(HWND owner = nullptr) : owner(owner) {}
     vs::Answer Message(std::string_view text, std::string_view caption, unsigned kind) override;
+    HWND owner;
 };

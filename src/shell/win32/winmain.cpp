@@ -1,5 +1,5 @@
 #include <windows.h>
 
-int VsMain(HINSTANCE inst);
+#include "shell/win32/frame.h"
 
 int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int) { return VsMain(inst); }

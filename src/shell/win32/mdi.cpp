@@ -1,0 +1,56 @@
+#include "shell/win32/mdi.h"
+
+#include "shell/win32/app.h"
+#include "shell/win32/objects.h"
+
+HWND CrearMdiCh(const char* className, const char* title) {
+    MDICREATESTRUCTA mc{};
+    mc.szClass = className;
+    mc.szTitle = title;
+    mc.hOwner = hInst;
+    mc.x = mc.y = mc.cx = mc.cy = CW_USEDEFAULT;
+    mc.style = WS_VISIBLE | WS_CLIPSIBLINGS | WS_OVERLAPPEDWINDOW;
+    return HWND(SendMessageA(hMdiC, WM_MDICREATE, 0, LPARAM(&mc)));
+}
+
+void DestroyMdiCh(HWND child) {
+    --EDC_ID;
+    SetActiveWindow(hFrame);
+    SendMessageA(hMdiC, WM_MDINEXT, WPARAM(child), 0);
+    SendMessageA(hMdiC, WM_MDIDESTROY, WPARAM(child), 0);
+}
+
+void RestoreMdiCh(HWND child) {
+    SendMessageA(hMdiC, WM_MDIACTIVATE, WPARAM(child), 0);
+    SendMessageA(hMdiC, WM_MDIRESTORE, WPARAM(child), 0);
+}
+
+void DestroyMdiP() {
+    HWND w = HWND(Project().GetHwnd());
+    if (w && IsWindow(w)) DestroyMdiCh(w);
+}
+
+void DestroyMdiS() {
+    HWND w = HWND(Systems().GetHwnd());
+    if (w && IsWindow(w)) DestroyMdiCh(w);
+}
+
+HWND GetMdi() {
+    return hMdiC ? HWND(SendMessageA(hMdiC, WM_MDIGETACTIVE, 0, 0)) : nullptr;
+}
+HWND GetFrame() {
+    return hMdiC ? GetParent(hMdiC) : hFrame;
+}
+void NextMdi(HWND child) {
+    SendMessageA(hMdiC, WM_MDINEXT, WPARAM(child), 0);
+}
+
+HWND TextHwnd() {
+    HWND top = GetMdi();
+    return top ? GetWindow(top, GW_CHILD) : nullptr;
+}
+
+int TextState(HWND& ctl) {
+    ctl = TextHwnd();
+    return ctl ? int(SendMessageA(ctl, EM_GETMODIFY, 0, 0)) : 0;
+}

@@ -1,0 +1,55 @@
+#include "shell/win32/process.h"
+
+namespace {
+
+ProcessHook& Hook() {
+    static ProcessHook hook;
+    return hook;
+}
+
+// Closes a handle when it goes out of scope.
+struct Handle {
+    HANDLE h = nullptr;
+    ~Handle() {
+        if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    }
+};
+
+}  // namespace
+
+void SetProcessHook(ProcessHook hook) { Hook() = std::move(hook); }
+
+ProcessAnswer StartProcess(const ProcessRequest& rq) {
+    if (Hook()) return Hook()(rq);
+    ProcessAnswer a;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    Handle out;
+    if (!rq.outputFile.empty()) {
+        SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+        out.h = CreateFileA(rq.outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (out.h == INVALID_HANDLE_VALUE) {
+            a.error = GetLastError();
+            return a;
+        }
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        si.hStdOutput = si.hStdError = out.h;
+    }
+    // CreateProcess may write into the command line.
+    std::string cmd = rq.commandLine;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, out.h ? TRUE : FALSE, 0, nullptr,
+                        rq.directory.empty() ? nullptr : rq.directory.c_str(), &si, &pi)) {
+        a.error = GetLastError();
+        return a;
+    }
+    Handle process{pi.hProcess}, thread{pi.hThread};
+    a.started = true;
+    if (rq.wait) {
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        GetExitCodeProcess(pi.hProcess, &a.exitCode);
+    }
+    return a;
+}
