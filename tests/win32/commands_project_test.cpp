@@ -336,12 +336,21 @@ TEST_F(ProjectCommands, CommandsWaitForTheOwnerlessDialogEditingTheProject) {
     EXPECT_EQ(Pro().VORNState, 0);
 }
 
-TEST_F(ProjectCommands, ExitWhileTheAddBoxIsOpenLeavesTheClosedProjectAlone) {
+// Exit would close the project under the dialog and lose its edit: it is
+// refused with a word, and the dialog's edit still lands.
+TEST_F(ProjectCommands, ExitWhileTheAddBoxIsOpenIsRefused) {
     Start();
     NewProject();
-    during = [&] { Command(IDM_EXIT); };
+    during = [&] {
+        shown.clear();
+        Command(IDM_EXIT);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].caption, "Exit VornStudio");
+        Pro().ResNum = 1;  // as the dialog's "Ok" would leave it
+    };
     ChooseAndRun(IDM_ADDRESULT, Path("r.rst"));
-    EXPECT_FALSE(IsWindow(frame));
-    EXPECT_EQ(Pro().VORNState, 0);
-    EXPECT_EQ(Pro().VORNmod, 0);  // nothing marked on the closed project
+    EXPECT_TRUE(IsWindow(frame));
+    EXPECT_EQ(Pro().VORNState, 1);
+    EXPECT_EQ(Pro().ResNum, 1);
+    EXPECT_EQ(Pro().VORNmod, 1);
 }

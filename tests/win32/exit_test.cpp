@@ -1,6 +1,7 @@
 // The exit sequence: its questions, what each answer saves or keeps.
 #include "shell/win32/app.h"
 #include "shell/win32/mdi.h"
+#include "shell/win32/msgbox.h"
 #include "shell/win32/resource.h"
 #include "workbench.h"
 
@@ -95,30 +96,104 @@ TEST_F(ExitSequence, AFailedSaveKeepsTheProjectOpen) {
     EXPECT_EQ(shown[1].text, "No such file or directory");
 }
 
-TEST_F(ExitSequence, OnlyTheTopMostEditorIsAskedAbout) {
-    Start();
-    MakeEditor(Path("below.cpp").c_str(), "below", true);
-    MakeEditor("untitled", "int main() {}\n", true);
-    answers = {IDYES};
-    dialogAnswers = {FileDlgAnswer{true, Path("saved.cpp"), 0}};
-    Exit();
-    EXPECT_EQ(Questions(), std::vector<std::string>{kFileQuestion});
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].title, "Save File As ...");
-    EXPECT_EQ(dialogs[0].defExt, ".cpp");
-    EXPECT_TRUE(dialogs[0].save);
-    EXPECT_EQ(ReadFile(Path("saved.cpp")), "int main() {}\n");
-    EXPECT_TRUE(ReadFile(Path("below.cpp")).empty());
-    EXPECT_FALSE(FrameAlive());
+// Every modified editor is asked about, the top-most first, even with list
+// windows between them; Cancel at any of them keeps the program.
+TEST_F(ExitSequence, EveryModifiedEditorIsAskedAbout) {
+    struct Case {
+        std::vector<int> answers;
+        bool saved, closed;
+    } cases[] = {
+        {{IDYES, IDNO}, true, true},
+        {{IDNO, IDCANCEL}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers[0]);
+        Start();
+        HWND below = MakeEditor(Path("below.cpp").c_str(), "below", true);
+        CrearMdiCh("Message", "Debug Errors");
+        MakeEditor("untitled", "int main() {}\n", true);
+        answers.assign(c.answers.begin(), c.answers.end());
+        dialogAnswers = {FileDlgAnswer{true, Path("saved.cpp"), 0}};
+        Exit();
+        EXPECT_EQ(Questions(), (std::vector<std::string>{kFileQuestion, kFileQuestion}));
+        EXPECT_EQ(ReadFile(Path("saved.cpp")), c.saved ? "int main() {}\n" : "");
+        EXPECT_TRUE(ReadFile(Path("below.cpp")).empty());
+        EXPECT_EQ(FrameAlive(), !c.closed);
+        EXPECT_EQ(IsWindow(below) != 0, !c.closed) << "the editor answered Cancel stays";
+        if (c.saved) {
+            ASSERT_EQ(dialogs.size(), 1u);
+            EXPECT_EQ(dialogs[0].title, "Save File As ...");
+            EXPECT_EQ(dialogs[0].defExt, ".cpp");
+            EXPECT_TRUE(dialogs[0].save);
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
-TEST_F(ExitSequence, AnUnchangedTopMostEditorAsksNothing) {
+TEST_F(ExitSequence, UnchangedEditorsAskNothing) {
     Start();
-    MakeEditor(Path("below.cpp").c_str(), "below", true);
+    MakeEditor(Path("below.cpp").c_str(), "below", false);
     MakeEditor(Path("top.cpp").c_str(), "top", false);
     Exit();
     EXPECT_TRUE(Questions().empty());
     EXPECT_FALSE(FrameAlive());
+}
+
+// Yes with a save that does not happen (a name refused, a file that cannot be
+// written) keeps the object and the program: closing would lose the changes.
+TEST_F(ExitSequence, AnUnsavedProjectOrSystemStopsTheExit) {
+    struct Case {
+        const char* what;
+        bool system;
+        std::string path;  // empty: untitled, and its Save As is cancelled
+    } cases[] = {
+        {"untitled project, Save As cancelled", false, ""},
+        {"untitled project, Save As fails", false, "missing\\dir\\p.vrn"},
+        {"untitled system, Save As cancelled", true, ""},
+        {"system whose save fails", true, "missing\\dir\\s.lse"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        if (c.system) {
+            Command(IDM_NEWENGINE);
+            Systems().Engmod = 1;
+            if (!c.path.empty()) Systems().NameSys(Path(c.path));
+        } else {
+            OpenModifiedProject("untitled.vrn");
+            if (!c.path.empty()) dialogAnswers = {FileDlgAnswer{true, Path(c.path), 0}};
+        }
+        answers = {IDYES};
+        Exit();
+        EXPECT_TRUE(FrameAlive());
+        if (c.system) {
+            EXPECT_EQ(Systems().EngineState, 1);
+            EXPECT_TRUE(IsWindow(HWND(Systems().GetHwnd())));
+        } else {
+            EXPECT_EQ(Project().VORNState, 1);
+            EXPECT_TRUE(IsWindow(HWND(Project().GetHwnd())));
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// The question boxes of the exit have no owner, so the frame can take a
+// second Exit while one is up; it must change nothing.
+TEST_F(ExitSequence, ASecondExitWhileTheFirstAsksChangesNothing) {
+    Start();
+    OpenModifiedProject(Path("p.vrn"));
+    int asked = 0;
+    SetMessageBoxHook([&](HWND, const std::string& text, const std::string& caption, UINT) {
+        shown.push_back({text, caption, 0});
+        if (++asked == 1) SendMessageA(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return IDCANCEL;
+    });
+    Exit();
+    EXPECT_EQ(Questions(), std::vector<std::string>{kCloseQuestion});
+    EXPECT_TRUE(FrameAlive());
+    EXPECT_EQ(Project().VORNState, 1);
 }
 
 TEST_F(ExitSequence, TheSystemMenuCloseRunsTheSequence) {

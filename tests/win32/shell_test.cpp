@@ -183,11 +183,25 @@ TEST_F(Workbench, ProjectWindowListsTheProject) {
 
 TEST_F(Workbench, UndoWithNothingToUndoSaysSo) {
     Start();
+    Command(IDM_UNDO);  // no child window at all
     MakeEditor("untitled", "", false);
     Command(IDM_UNDO);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "Nothing to undo.");
-    EXPECT_EQ(shown[0].caption, "Undo notification");
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& box : shown) {
+        EXPECT_EQ(box.text, "Nothing to undo.");
+        EXPECT_EQ(box.caption, "Undo notification");
+    }
+}
+
+TEST_F(Workbench, CommandsNotInThisVersionSaySo) {
+    Start();
+    for (int id : {IDM_HISLEN, IDM_RULES, IDM_NEWDDE, IDM_LOADDDE, IDM_TOOLS, IDM_COMPILE,
+                   IDM_EXECUTE}) {
+        shown.clear();
+        Command(id);
+        ASSERT_EQ(shown.size(), 1u) << id;
+        EXPECT_NE(shown[0].text.find("is not available yet"), std::string::npos) << id;
+    }
 }
 
 TEST_F(Workbench, ChildIdsFromTheWindowsMenuActivateTheChild) {

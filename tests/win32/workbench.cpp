@@ -71,7 +71,8 @@ void Workbench::TearDown() {
 
 void Workbench::Start() {
     HINSTANCE inst = GetModuleHandleA(nullptr);
-    ASSERT_TRUE(RegisterVsClasses(inst));
+    static const bool registered = RegisterVsClasses(inst);  // once a process
+    ASSERT_TRUE(registered);
     frame = CreateFrame(inst);
     ASSERT_NE(frame, nullptr);
     ShowWindow(frame, SW_SHOWMAXIMIZED);
