@@ -5,7 +5,7 @@
 #include "core/fileio.h"
 #include "core/paths.h"
 #include "knowledge/knwfiles.h"
-#include "knowledge/numbers.h"
+#include "core/numbers.h"
 
 namespace vs {
 

@@ -12,6 +12,7 @@
 #include "core/lines.h"
 #include "core/paths.h"
 #include "core/reporter.h"
+#include "core/textout.h"
 #include "scratch_dir.h"
 
 using namespace vs;
@@ -191,6 +192,39 @@ TEST(FileIo, ReadOnlyFileDoesNotOpenForReadingAndWriting) {
 }
 
 // ---- list lines ----
+
+// Generated text: CR LF where asked, long texts whole, and the old file
+// untouched until the new one is complete.
+TEST(TextOut, WritesCrLfAndKeepsTheOldFileUntilCommitted) {
+    ScratchDir d;
+    std::string f = d.Path("gen.cpp");
+    WriteText(f, "old");
+    {
+        TextOut out;
+        ASSERT_EQ(out.Open(f), 0);
+        out.WriteFile("#include \"VsRules.h\"", 1);
+        out.WriteFile(std::string(300, 'x'), 0);
+        out.Return();
+        EXPECT_EQ(ReadBytes(f), (Bytes{'o', 'l', 'd'}));  // not committed: abandoned
+    }
+    EXPECT_EQ(ReadBytes(f), (Bytes{'o', 'l', 'd'}));
+    EXPECT_FALSE(std::filesystem::exists(f + ".vs~"));
+
+    TextOut out;
+    ASSERT_EQ(out.Open(f), 0);
+    out.WriteFile("a", 1);
+    out.WriteFile(std::string(300, 'x'), 0);
+    out.Return();
+    ASSERT_EQ(out.Commit(), 0);
+    Bytes want = {'a', '\r', '\n'};
+    want.insert(want.end(), 300, 'x');
+    want.insert(want.end(), {'\r', '\n'});
+    EXPECT_EQ(ReadBytes(f), want);
+
+    TextOut bad;
+    EXPECT_EQ(bad.Open(d.Path("nodir/gen.cpp")), ENOENT);
+    EXPECT_NE(bad.Commit(), 0);
+}
 
 TEST(VectorLines, BehavesAsAListBox) {
     VectorLines l;

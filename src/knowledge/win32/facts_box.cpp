@@ -1,6 +1,6 @@
 // The Facts Base dialog: the list is the facts base file, row for record;
 // every Add and Remove is written at once.
-#include "knowledge/numbers.h"
+#include "core/numbers.h"
 #include "knowledge/win32/dlg_helpers.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"

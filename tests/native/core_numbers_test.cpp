@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "knowledge/knwfiles.h"
-#include "knowledge/numbers.h"
+#include "core/numbers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// Numbers as the Facts Base dialog shows and reads them. The text is built and
-// parsed here rather than by the C library, so it is the same on every
-// platform and in every locale.
+// Numbers as the dialogs show and read them and the generators write them.
+// The text is built and parsed here rather than by the C library, so it is
+// the same on every platform and in every locale.
 #pragma once
 #include <cstdint>
 #include <string>

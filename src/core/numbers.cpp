@@ -1,4 +1,4 @@
-#include "knowledge/numbers.h"
+#include "core/numbers.h"
 
 #include <charconv>
 #include <limits>
