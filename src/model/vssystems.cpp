@@ -261,6 +261,22 @@ void VSSYSTEMS::DeleteItem(ListSection s, int index) {
     }
 }
 
+void VSSYSTEMS::SetItems(ListSection s, const std::vector<std::string>& texts) {
+    if (s.num != 0) DelItems(s);
+    for (const auto& t : texts) {
+        NameItem(s, t);
+        ++s.num;
+    }
+    if (s.num != 0) TitleItems(s);
+}
+
+void VSSYSTEMS::SetFacts(const std::vector<std::string>& names) {
+    SetItems(Facts(), names);
+}
+void VSSYSTEMS::SetOpposites(const std::vector<std::string>& pairs) {
+    SetItems(Opps(), pairs);
+}
+
 void VSSYSTEMS::NameKnw(const std::string& name) {
     NameItem(Facts(), name);
 }

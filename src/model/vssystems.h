@@ -64,6 +64,10 @@ class VSSYSTEMS {
     void NameVar(const std::string& workDir);
     void GetVarName(const std::string& workDir);
     void GetInitName(const std::string& workDir);
+    // Replaces the whole facts or opposites section (and its title) with these
+    // lines, as the Add Resource and Result/Opposite dialogs leave them.
+    void SetFacts(const std::vector<std::string>& names);
+    void SetOpposites(const std::vector<std::string>& pairs);
     void NameKnw(const std::string& name);
     void TitleKnw();
     void GetKnw(int i, std::string& out);
@@ -101,6 +105,7 @@ class VSSYSTEMS {
     void NameItem(ListSection s, const std::string& text);
     void TitleItems(ListSection s);
     void DelItems(ListSection s);
+    void SetItems(ListSection s, const std::vector<std::string>& texts);
     void DeleteItem(ListSection s, int index);
     // Moves a working copy onto its stored place: 1 moved, 0 nothing to move,
     // -1 after reporting.

@@ -67,23 +67,9 @@ class SystemTest : public ::testing::Test {
         ASSERT_EQ(s.CreateSys(), 0);
         ASSERT_EQ(s.OpenSys(path), 0);
     }
-    // Facts and opposites are rebuilt the way their dialogs do it.
-    static void SetFacts(vs::VSSYSTEMS& s, const Strings& names) {
-        if (s.DatNum > 0) s.DelKnw();
-        for (const auto& n : names) {
-            s.NameKnw(n);
-            ++s.DatNum;
-        }
-        if (s.DatNum > 0) s.TitleKnw();
-    }
-    static void SetOpps(vs::VSSYSTEMS& s, const Strings& lines) {
-        if (s.OppNum > 0) s.DelOpp();
-        for (const auto& l : lines) {
-            s.NameOpp(l);
-            ++s.OppNum;
-        }
-        if (s.OppNum > 0) s.TitleOpp();
-    }
+    // Facts and opposites are rebuilt as their dialogs leave them.
+    static void SetFacts(vs::VSSYSTEMS& s, const Strings& names) { s.SetFacts(names); }
+    static void SetOpps(vs::VSSYSTEMS& s, const Strings& lines) { s.SetOpposites(lines); }
     void SetKnowledge(vs::VSSYSTEMS& s) {
         s.KnowName = base;
         s.KTypeName = vs::Companion(base, ".typ");

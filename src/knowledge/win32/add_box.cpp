@@ -67,15 +67,7 @@ void Move(HWND from, HWND to, bool skipListed) {
     for (int r : rows) SendMessageA(from, LB_DELETESTRING, r, 0);
 }
 
-void OkFacts(HWND dlg) {
-    vs::VSSYSTEMS& sys = Systems();
-    if (sys.DatNum != 0) sys.DelKnw();
-    for (const auto& name : ListRows(System(dlg))) {
-        sys.NameKnw(name);
-        ++sys.DatNum;
-    }
-    if (sys.DatNum != 0) sys.TitleKnw();
-}
+void OkFacts(HWND dlg) { Systems().SetFacts(ListRows(System(dlg))); }
 
 void OkResults(HWND dlg) {
     std::vector<std::string> rows = ListRows(System(dlg));

@@ -61,14 +61,8 @@ void OnRemove(HWND dlg) {
 }
 
 void OnClose(HWND dlg) {
-    vs::VSSYSTEMS& sys = Systems();
-    if (sys.OppNum != 0) sys.DelOpp();
-    for (const auto& pair : ListRows(Pairs(dlg))) {
-        sys.NameOpp(pair);
-        ++sys.OppNum;
-    }
-    if (sys.OppNum != 0) sys.TitleOpp();
-    sys.Engmod = 1;
+    Systems().SetOpposites(ListRows(Pairs(dlg)));
+    Systems().Engmod = 1;
     EndDialog(dlg, 0);
 }
 
