@@ -4,6 +4,8 @@
 #include "rules/checker.h"
 #include "vorn/commands.h"
 
+namespace vs {
+
 namespace {
 
 void Print(std::string_view s) {
@@ -79,3 +81,5 @@ int CmdCheck(const Args& a) {
     }
     return sink.found ? 1 : 0;
 }
+
+}  // namespace vs

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace vs {
+
 using Args = std::vector<std::string>;
 
 int CmdShow(const Args& a);
@@ -12,3 +14,5 @@ int CmdCheck(const Args& a);
 
 // "vorn: <text>" on standard error.
 void Fail(const std::string& text);
+
+}  // namespace vs

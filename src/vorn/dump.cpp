@@ -10,6 +10,8 @@
 #include "rules/rulesfile.h"
 #include "vorn/commands.h"
 
+namespace vs {
+
 namespace {
 
 void DumpVrn(const vs::Bytes& b, vs::JsonOut& j) {
@@ -146,3 +148,5 @@ int CmdDump(const Args& a) {
     Fail(file + ": no VORN file format for '" + ext + "'");
     return 1;
 }
+
+}  // namespace vs

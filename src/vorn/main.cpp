@@ -9,6 +9,7 @@
 
 #include "vorn/commands.h"
 
+namespace vs {
 namespace {
 
 struct Command {
@@ -34,11 +35,14 @@ int Usage(FILE* out) {
 
 void Fail(const std::string& text) { std::fprintf(stderr, "vorn: %s\n", text.c_str()); }
 
+}  // namespace vs
+
 int main(int argc, char** argv) {
 #ifdef _WIN32
     // The same bytes on every platform: no LF to CR LF translation.
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
+    using namespace vs;
     if (argc < 2) return Usage(stderr);
     if (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help")) return Usage(stdout);
     for (const auto& c : kCommands)

@@ -5,6 +5,8 @@
 #include "rules/renumber.h"
 #include "vorn/commands.h"
 
+namespace vs {
+
 int CmdRenumber(const Args& a) {
     if (a.size() != 1) {
         Fail("usage: vorn renumber FILE.rul");
@@ -34,3 +36,5 @@ int CmdRenumber(const Args& a) {
     if (errs.rules) Fail(st.RuleFile + ": " + std::strerror(errs.rules));
     return 1;
 }
+
+}  // namespace vs

@@ -5,6 +5,8 @@
 #include "model/vssystems.h"
 #include "vorn/commands.h"
 
+namespace vs {
+
 namespace {
 
 void PrintLines(const vs::Lines& lines) {
@@ -51,3 +53,5 @@ int CmdShow(const Args& a) {
     PrintLines(*pro.hwndList);
     return 0;
 }
+
+}  // namespace vs
