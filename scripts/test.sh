@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# Sources that drift from .clang-format fail the run (scripts/format.sh mends them).
+bash scripts/format.sh --check
 mkdir -p out
 log=out/test-summary.log
 : > "$log"
