@@ -29,7 +29,9 @@ int ErrnoOf(const std::error_code& ec) {
     return c.category() == std::generic_category() ? c.value() : EIO;
 }
 
-int ErrnoOr(int fallback) { return errno != 0 ? errno : fallback; }
+int ErrnoOr(int fallback) {
+    return errno != 0 ? errno : fallback;
+}
 
 }  // namespace
 

@@ -55,9 +55,15 @@ uint8_t* ByteWriter::Grow(size_t n) {
     return buf_.data() + at;
 }
 
-void ByteWriter::Field(std::string_view s, size_t w) { PutField(Grow(w), w, s); }
-void ByteWriter::I32(int32_t v) { PutI32(Grow(4), v); }
-void ByteWriter::F64(double v) { PutF64(Grow(8), v); }
+void ByteWriter::Field(std::string_view s, size_t w) {
+    PutField(Grow(w), w, s);
+}
+void ByteWriter::I32(int32_t v) {
+    PutI32(Grow(4), v);
+}
+void ByteWriter::F64(double v) {
+    PutF64(Grow(8), v);
+}
 
 bool ByteReader::Have(size_t n) {
     if (Remaining() < n) failed_ = true;

@@ -28,7 +28,7 @@ void PutF64(uint8_t* p, double v);
 using Bytes = std::vector<uint8_t>;
 
 class ByteWriter {
-public:
+  public:
     void Field(std::string_view s, size_t w);
     void I32(int32_t v);
     void F64(double v);
@@ -36,7 +36,7 @@ public:
     const Bytes& bytes() const { return buf_; }
     Bytes take() { return std::move(buf_); }
 
-private:
+  private:
     uint8_t* Grow(size_t n);
     Bytes buf_;
 };
@@ -46,7 +46,7 @@ private:
 // read fails too, so the fields after a missing one keep their defaults
 // instead of being taken from the wrong offset.
 class ByteReader {
-public:
+  public:
     ByteReader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
     explicit ByteReader(const Bytes& b) : p_(b.data()), n_(b.size()) {}
     bool Field(std::string& out, size_t w);
@@ -58,7 +58,7 @@ public:
     size_t Pos() const { return pos_; }
     const uint8_t* Here() const { return p_ + pos_; }
 
-private:
+  private:
     const uint8_t* p_;
     size_t n_;
     size_t pos_ = 0;

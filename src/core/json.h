@@ -10,7 +10,7 @@
 namespace vs {
 
 class JsonOut {
-public:
+  public:
     JsonOut& Object();
     JsonOut& Array();
     JsonOut& End();
@@ -27,13 +27,13 @@ public:
     JsonOut& FieldNum(std::string_view k, double v) { return Key(k).Num(v); }
     const std::string& str() const { return out_; }
 
-private:
+  private:
     void Value();
     void Open(char c);
     void NewLine();
     std::string out_;
-    std::vector<int> counts_;     // items written at each open level
-    std::string closers_;         // closing bracket of each open level
+    std::vector<int> counts_;  // items written at each open level
+    std::string closers_;      // closing bracket of each open level
     bool afterKey_ = false;
 };
 

@@ -11,7 +11,7 @@
 namespace vs {
 
 class Lines {
-public:
+  public:
     virtual ~Lines() = default;
     // Inserts before index; -1 appends. Returns the new line's index, or -1.
     virtual int Insert(int index, std::string_view text) = 0;
@@ -32,7 +32,7 @@ public:
 };
 
 class VectorLines : public Lines {
-public:
+  public:
     int Insert(int index, std::string_view text) override;
     int Delete(int index) override;
     std::string Text(int index) const override;
@@ -40,7 +40,7 @@ public:
     int Selection() const override { return sel_; }
     bool Select(int index) override;
 
-private:
+  private:
     std::vector<std::string> lines_;
     int sel_ = -1;
 };
@@ -51,7 +51,7 @@ using WindowRef = void*;
 // Creates and destroys the list windows of the models ("Projec" for the
 // project, "Dial" for the system).
 class ListHost {
-public:
+  public:
     struct Window {
         WindowRef window = nullptr;
         Lines* lines = nullptr;
@@ -67,7 +67,7 @@ public:
 
 // In-memory host for tests and the command-line tool.
 class VectorHost : public ListHost {
-public:
+  public:
     Window CreateListWindow(const char* className, const char* title) override;
     void DestroyList(WindowRef window) override;
     struct Entry {

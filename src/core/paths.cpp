@@ -16,7 +16,9 @@ static size_t NameStart(std::string_view p) {
     return start;
 }
 
-std::string Stem(std::string_view path) { return std::string(path.substr(0, FirstDot(path))); }
+std::string Stem(std::string_view path) {
+    return std::string(path.substr(0, FirstDot(path)));
+}
 
 std::string Companion(std::string_view path, std::string_view ext) {
     return Stem(path) + std::string(ext);
@@ -44,7 +46,9 @@ std::string TrimTrailingSep(std::string_view dir) {
     return std::string(dir);
 }
 
-static char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+static char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -13,7 +13,9 @@ constexpr char kSep = '\\';
 constexpr char kSep = '/';
 #endif
 
-inline bool IsSep(char c) { return c == '\\' || c == '/'; }
+inline bool IsSep(char c) {
+    return c == '\\' || c == '/';
+}
 
 // Path up to (not including) its first ".".
 std::string Stem(std::string_view path);

@@ -7,11 +7,16 @@ namespace vs {
 
 std::string FileErrText(int err) {
     switch (err) {
-        case ENOENT: return "No such file or directory";
-        case EMFILE: return "Too many open files";
-        case EACCES: return "Permison denied";
-        case EINVAL: return "Invalid acces code";
-        default: return {};
+        case ENOENT:
+            return "No such file or directory";
+        case EMFILE:
+            return "Too many open files";
+        case EACCES:
+            return "Permison denied";
+        case EINVAL:
+            return "Invalid acces code";
+        default:
+            return {};
     }
 }
 

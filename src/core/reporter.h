@@ -30,7 +30,7 @@ enum class Answer { Ok, Yes, No, Cancel };
 std::string FileErrText(int err);
 
 class Reporter {
-public:
+  public:
     virtual ~Reporter() = default;
     virtual Answer Message(std::string_view text, std::string_view caption, unsigned kind) = 0;
     // The file-error report: "WARNING" with the stop icon; an error without a
@@ -41,7 +41,7 @@ public:
 // Records every message and answers from a queue; when the queue is empty
 // it answers with the default.
 class ScriptedReporter : public Reporter {
-public:
+  public:
     struct Shown {
         std::string text, caption;
         unsigned kind;
@@ -55,7 +55,7 @@ public:
     std::vector<Shown> shown;
     std::deque<Answer> answers;
 
-private:
+  private:
     Answer fallback_;
 };
 

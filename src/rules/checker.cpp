@@ -313,7 +313,6 @@ class RuleCheck {
     static constexpr size_t kPiece = size_t(1) << 16;  // characters of one pass at most
 
   private:
-
     // Keywords completed or a line ended on the character just read; next is
     // the following character of the file, -1 at its end.
     void Found(uint32_t done, int next) {

@@ -97,8 +97,7 @@ bool CheckSystem(const std::string& systemPath, const std::string& resultsPath, 
 // The check run by the dialog's "Ok": every system of the project in its
 // order. Returns 0, or -1 when a system file could not be opened (its path
 // in failedSystem); the lines listed up to then stay.
-int CheckProject(const VSPROJECT& pro, CheckSink& sink,
-                 CheckProgress& progress, std::string* failedSystem = nullptr,
-                 const CheckOptions& opt = {});
+int CheckProject(const VSPROJECT& pro, CheckSink& sink, CheckProgress& progress,
+                 std::string* failedSystem = nullptr, const CheckOptions& opt = {});
 
 }  // namespace vs

@@ -12,10 +12,16 @@ Workspace& Ws() {
     return ws;
 }
 
-void ResetWorkspace() { Ws() = Workspace{}; }
+void ResetWorkspace() {
+    Ws() = Workspace{};
+}
 
-std::string TempDir(const Workspace& ws) { return JoinPath(ws.WorkPath, "temp"); }
-std::string ToolFilePath(const Workspace& ws) { return JoinPath(ws.WorkPath, "toolfile.tol"); }
+std::string TempDir(const Workspace& ws) {
+    return JoinPath(ws.WorkPath, "temp");
+}
+std::string ToolFilePath(const Workspace& ws) {
+    return JoinPath(ws.WorkPath, "toolfile.tol");
+}
 
 void StartWorkspace(Workspace& ws, const std::string& currentDir) {
     ws.EditState = 0;

@@ -72,8 +72,7 @@ int CmdCheck(const Args& a) {
     PrintSink sink(gnu);
     vs::CheckProgress progress;
     std::string failed;
-    int rc =
-        vs::CheckProject(pro, sink, progress, &failed);
+    int rc = vs::CheckProject(pro, sink, progress, &failed);
     std::fflush(stdout);
     if (rc != 0) {
         Fail(failed + ": Open System Error");

@@ -104,14 +104,8 @@ struct Format {
 };
 
 const Format kFormats[] = {
-    {".vrn", DumpVrn},
-    {".aux", DumpNames},
-    {".siz", DumpSiz},
-    {".lse", DumpLse},
-    {".fac", DumpFac},
-    {".typ", DumpNames},
-    {".rst", DumpNames},
-    {".tag", DumpNames},
+    {".vrn", DumpVrn}, {".aux", DumpNames}, {".siz", DumpSiz},   {".lse", DumpLse},
+    {".fac", DumpFac}, {".typ", DumpNames}, {".rst", DumpNames}, {".tag", DumpNames},
 };
 
 std::string LowerExt(const std::string& path) {

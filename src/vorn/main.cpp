@@ -33,7 +33,9 @@ int Usage(FILE* out) {
 
 }  // namespace
 
-void Fail(const std::string& text) { std::fprintf(stderr, "vorn: %s\n", text.c_str()); }
+void Fail(const std::string& text) {
+    std::fprintf(stderr, "vorn: %s\n", text.c_str());
+}
 
 }  // namespace vs
 

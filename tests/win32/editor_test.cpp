@@ -10,7 +10,7 @@
 #include "workbench.h"
 
 class Editor : public Workbench {
-protected:
+  protected:
     HWND Top() const { return GetMdi(); }
     HWND Edit() const { return GetWindow(GetMdi(), GW_CHILD); }
     std::string Title() const {

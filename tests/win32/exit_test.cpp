@@ -21,7 +21,7 @@ const char kFileQuestion[] = "Close notification: File Has been change. Save bef
 }  // namespace
 
 class ExitSequence : public Workbench {
-protected:
+  protected:
     void OpenModifiedProject(const std::string& path) {
         vs::VSPROJECT& pro = Project();
         pro.NamePro(path);

@@ -129,7 +129,8 @@ TEST_F(Workbench, StartUpGraysEveryGroup) {
 }
 
 TEST_F(Workbench, StartUpReadsTheToolFile) {
-    vs::ToolSettings t{"C:\\vorn", "C:\\vorn\\vornbcc.exe", "C:\\bc45\\include", "C:\\bc45\\bin", {}};
+    vs::ToolSettings t{
+        "C:\\vorn", "C:\\vorn\\vornbcc.exe", "C:\\bc45\\include", "C:\\bc45\\bin", {}};
     vs::Bytes b = vs::EncodeToolFile(t);
     WriteFile("toolfile.tol", std::string(b.begin(), b.end()));
     Start();
@@ -195,8 +196,8 @@ TEST_F(Workbench, UndoWithNothingToUndoSaysSo) {
 
 TEST_F(Workbench, CommandsNotInThisVersionSaySo) {
     Start();
-    for (int id : {IDM_HISLEN, IDM_RULES, IDM_NEWDDE, IDM_LOADDDE, IDM_TOOLS, IDM_COMPILE,
-                   IDM_EXECUTE}) {
+    for (int id :
+         {IDM_HISLEN, IDM_RULES, IDM_NEWDDE, IDM_LOADDDE, IDM_TOOLS, IDM_COMPILE, IDM_EXECUTE}) {
         shown.clear();
         Command(id);
         ASSERT_EQ(shown.size(), 1u) << id;

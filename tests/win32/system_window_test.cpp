@@ -40,10 +40,9 @@ TEST_F(Workbench, SystemWindowShowsTheSystemFile) {
     GetWindowTextA(w, title, sizeof title);
     EXPECT_STREQ(cls, "Dial");
     EXPECT_STREQ(title, "System");
-    EXPECT_EQ(ListLines(w),
-              (std::vector<std::string>{"System Name", "\t" + Path("heat.lse"), "Rules",
-                                        "\tC:\\s\\heat.rul", "Facts Base", "\tTemp", "Opposites",
-                                        "\thot\tcold"}));
+    EXPECT_EQ(ListLines(w), (std::vector<std::string>{"System Name", "\t" + Path("heat.lse"),
+                                                      "Rules", "\tC:\\s\\heat.rul", "Facts Base",
+                                                      "\tTemp", "Opposites", "\thot\tcold"}));
 
     // Closed through its close box, the system object starts clean.
     SendMessageA(w, WM_SYSCOMMAND, SC_CLOSE, 0);

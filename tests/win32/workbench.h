@@ -23,7 +23,7 @@ struct ShownBox {
 HWND ThreadDialog(const std::string& title);
 
 class Workbench : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-
 // Text of a control, at most maxChars characters of it.
 std::string ItemText(HWND dlg, int id, size_t maxChars = SIZE_MAX);
 void SetItemText(HWND dlg, int id, const std::string& text);

@@ -106,4 +106,6 @@ static INT_PTR CALLBACK OppAdd(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     return FALSE;
 }
 
-void ResultBoxDialog(HWND owner) { DialogBoxA(hInst, "RESULT_BOX", owner, OppAdd); }
+void ResultBoxDialog(HWND owner) {
+    DialogBoxA(hInst, "RESULT_BOX", owner, OppAdd);
+}

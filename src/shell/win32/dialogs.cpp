@@ -19,8 +19,12 @@ std::span<const NamedDialog>& Table() {
 
 }  // namespace
 
-void SetDialogTable(std::span<const NamedDialog> table) { Table() = table; }
-void SetDialogHook(DialogHook hook) { Hook() = std::move(hook); }
+void SetDialogTable(std::span<const NamedDialog> table) {
+    Table() = table;
+}
+void SetDialogHook(DialogHook hook) {
+    Hook() = std::move(hook);
+}
 
 void ShowDialog(const char* name, HWND owner) {
     if (Hook()) {

@@ -8,9 +8,9 @@
 #include <string>
 
 struct NamedDialog {
-    const char* name;        // template name, as "Add_Box"
-    const char* title;       // what the user knows it as
-    void (*run)(HWND owner); // shows it modally; null: not in this version yet
+    const char* name;         // template name, as "Add_Box"
+    const char* title;        // what the user knows it as
+    void (*run)(HWND owner);  // shows it modally; null: not in this version yet
 };
 // The frame sets the table once, before any command runs.
 void SetDialogTable(std::span<const NamedDialog> table);

@@ -11,7 +11,9 @@ static FileDlgHook& Hook() {
     return hook;
 }
 
-void SetFileDlgHook(FileDlgHook hook) { Hook() = std::move(hook); }
+void SetFileDlgHook(FileDlgHook hook) {
+    Hook() = std::move(hook);
+}
 
 static FileDlgAnswer RunDialog(const FileDlgRequest& rq) {
     if (Hook()) return Hook()(rq);

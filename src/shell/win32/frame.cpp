@@ -57,10 +57,10 @@ void OnCreate(HWND w) {
             VsMessageBox(w, "Error creacio ToolBar", kAppTitle, MB_OK);
     }
     CLIENTCREATESTRUCT ccs{GetSubMenu(GetMenu(w), 7), IDC_FIRSTCHILD};
-    hMdiC = CreateWindowA("MDICLIENT", nullptr,
-                          WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | MDIS_ALLCHILDSTYLES,
-                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, w, nullptr,
-                          hInst, &ccs);
+    hMdiC = CreateWindowA(
+        "MDICLIENT", nullptr,
+        WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | MDIS_ALLCHILDSTYLES, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, w, nullptr, hInst, &ccs);
     if (hMdiC)
         ShowWindow(hMdiC, SW_SHOW);
     else
@@ -77,9 +77,15 @@ void EditCommand(int id) {
             else
                 SendMessageA(ctl, EM_UNDO, 0, 0);
             break;
-        case IDM_CUT: SendMessageA(ctl, WM_CUT, 0, 0); break;
-        case IDM_COPY: SendMessageA(ctl, WM_COPY, 0, 0); break;
-        case IDM_PASTE: SendMessageA(ctl, WM_PASTE, 0, 0); break;
+        case IDM_CUT:
+            SendMessageA(ctl, WM_CUT, 0, 0);
+            break;
+        case IDM_COPY:
+            SendMessageA(ctl, WM_COPY, 0, 0);
+            break;
+        case IDM_PASTE:
+            SendMessageA(ctl, WM_PASTE, 0, 0);
+            break;
     }
 }
 
@@ -105,16 +111,24 @@ void OpenFileCmd(HWND f) {
     EnableMenu(f, 7);
 }
 
-void SaveFileCmd(HWND) { SaveFile(GetMdi()); }
-void SaveFileAsCmd(HWND) { SaveFileAs(GetMdi()); }
+void SaveFileCmd(HWND) {
+    SaveFile(GetMdi());
+}
+void SaveFileAsCmd(HWND) {
+    SaveFileAs(GetMdi());
+}
 
 void CloseFileCmd(HWND) {
     if (vs::Ws().EditRule != 1) DestroyMdiE();
 }
 
-void EditCmd(HWND, int id) { EditCommand(id); }
+void EditCmd(HWND, int id) {
+    EditCommand(id);
+}
 
-void MdiCmd(UINT msg, WPARAM wp) { SendMessageA(hMdiC, msg, wp, 0); }
+void MdiCmd(UINT msg, WPARAM wp) {
+    SendMessageA(hMdiC, msg, wp, 0);
+}
 
 // Commands whose windows and dialogs are not in this version yet say so
 // rather than doing nothing (or, for Compile, seeming to succeed).
@@ -128,12 +142,9 @@ constexpr char kHistory[] = "Set Value History Length", kNewDde[] = "DDE New Ite
 
 // The dialogs that commands open by template name.
 const NamedDialog kDialogs[] = {
-    {"Add_Box", "Add Resource", AddBoxDialog},
-    {"Result_Box", "Result/Opposite", ResultBoxDialog},
-    {"Var_Box", "Local Vars", nullptr},
-    {"Init_Box", "Init Facts", nullptr},
-    {"Dde_Box", "DDE Items", nullptr},
-    {"Rule_Box", "The rule editor", nullptr},
+    {"Add_Box", "Add Resource", AddBoxDialog}, {"Result_Box", "Result/Opposite", ResultBoxDialog},
+    {"Var_Box", "Local Vars", nullptr},        {"Init_Box", "Init Facts", nullptr},
+    {"Dde_Box", "DDE Items", nullptr},         {"Rule_Box", "The rule editor", nullptr},
 };
 
 struct Route {
@@ -238,11 +249,14 @@ INT_PTR CALLBACK AboutDlg(HWND d, UINT msg, WPARAM wp, LPARAM) {
     INT_PTR brush;
     if (DlgColor(msg, wp, brush)) return brush;
     switch (msg) {
-        case WM_INITDIALOG: return TRUE;
+        case WM_INITDIALOG:
+            return TRUE;
         case WM_COMMAND:
             if (LOWORD(wp) == IDOK) EndDialog(d, 0);
             return TRUE;
-        case WM_CLOSE: EndDialog(d, 0); return TRUE;
+        case WM_CLOSE:
+            EndDialog(d, 0);
+            return TRUE;
     }
     return FALSE;
 }
@@ -364,11 +378,19 @@ void ExitVornStudio(HWND frame) {
     if (closed) DestroyWindow(frame);
 }
 
-void AboutVornStudio(HWND frame) { DialogBoxA(hInst, "About", frame, AboutDlg); }
+void AboutVornStudio(HWND frame) {
+    DialogBoxA(hInst, "About", frame, AboutDlg);
+}
 
-static std::string HelpFile() { return vs::Ws().WorkPath + "\\vshelp.hlp"; }
-void ContentsHelp(HWND w) { WinHelpA(w, HelpFile().c_str(), HELP_CONTENTS, 1); }
-void IndexHelp(HWND w) { WinHelpA(w, HelpFile().c_str(), HELP_CONTEXT, 110); }
+static std::string HelpFile() {
+    return vs::Ws().WorkPath + "\\vshelp.hlp";
+}
+void ContentsHelp(HWND w) {
+    WinHelpA(w, HelpFile().c_str(), HELP_CONTENTS, 1);
+}
+void IndexHelp(HWND w) {
+    WinHelpA(w, HelpFile().c_str(), HELP_CONTEXT, 110);
+}
 
 int RunMessageLoop() {
     MSG m;

@@ -24,7 +24,9 @@ std::string ListBoxLines::Text(int index) const {
     return s;
 }
 
-int ListBoxLines::Count() const { return int(SendMessageA(list_, LB_GETCOUNT, 0, 0)); }
+int ListBoxLines::Count() const {
+    return int(SendMessageA(list_, LB_GETCOUNT, 0, 0));
+}
 
 int ListBoxLines::Selection() const {
     LRESULT r = SendMessageA(list_, LB_GETCURSEL, 0, 0);

@@ -8,7 +8,7 @@
 #include "core/lines.h"
 
 class ListBoxLines : public vs::Lines {
-public:
+  public:
     explicit ListBoxLines(HWND list) : list_(list) {}
     int Insert(int index, std::string_view text) override;
     int Delete(int index) override;
@@ -18,16 +18,16 @@ public:
     bool Select(int index) override;
     HWND hwnd() const { return list_; }
 
-private:
+  private:
     HWND list_;
 };
 
 // Creates the models' list windows as MDI children.
 class MdiListHost : public vs::ListHost {
-public:
+  public:
     Window CreateListWindow(const char* className, const char* title) override;
     void DestroyList(vs::WindowRef window) override;
 
-private:
+  private:
     std::map<HWND, std::unique_ptr<ListBoxLines>> lists_;
 };

@@ -16,11 +16,11 @@ int BarShift() {
 }
 
 struct Group {
-    int bar;          // menu bar position of the popup (or of the item itself)
-    int ids[3];       // items switched by id inside that popup
-    int popupPos;     // a sub-popup switched by position, or -1
-    bool barItem;     // the bar position itself is switched
-    int bar2, id2;    // a second popup and item (group 4), or -1
+    int bar;        // menu bar position of the popup (or of the item itself)
+    int ids[3];     // items switched by id inside that popup
+    int popupPos;   // a sub-popup switched by position, or -1
+    bool barItem;   // the bar position itself is switched
+    int bar2, id2;  // a second popup and item (group 4), or -1
 };
 
 const Group kGroups[8] = {
@@ -54,5 +54,9 @@ void Switch(HWND frame, int group, UINT state) {
 
 }  // namespace
 
-void GrayMenu(HWND frame, int group) { Switch(frame, group, MF_GRAYED); }
-void EnableMenu(HWND frame, int group) { Switch(frame, group, MF_ENABLED); }
+void GrayMenu(HWND frame, int group) {
+    Switch(frame, group, MF_GRAYED);
+}
+void EnableMenu(HWND frame, int group) {
+    Switch(frame, group, MF_ENABLED);
+}

@@ -7,7 +7,9 @@ static MessageBoxHook& Hook() {
     return hook;
 }
 
-void SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
+void SetMessageBoxHook(MessageBoxHook hook) {
+    Hook() = std::move(hook);
+}
 
 int VsMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     if (Hook()) return Hook()(owner, text, caption, type);
@@ -28,9 +30,13 @@ vs::Answer BoxReporter::Message(std::string_view text, std::string_view caption,
     if (kind & vs::kOwnerDesktop) w = GetDesktopWindow();
     std::string t(text), c(caption);
     switch (VsMessageBox(w, t.c_str(), c.c_str(), kind & 0xFFFF)) {
-        case IDYES: return vs::Answer::Yes;
-        case IDNO: return vs::Answer::No;
-        case IDCANCEL: return vs::Answer::Cancel;
-        default: return vs::Answer::Ok;
+        case IDYES:
+            return vs::Answer::Yes;
+        case IDNO:
+            return vs::Answer::No;
+        case IDCANCEL:
+            return vs::Answer::Cancel;
+        default:
+            return vs::Answer::Ok;
     }
 }

@@ -17,7 +17,9 @@ struct Handle {
 
 }  // namespace
 
-void SetProcessHook(ProcessHook hook) { Hook() = std::move(hook); }
+void SetProcessHook(ProcessHook hook) {
+    Hook() = std::move(hook);
+}
 
 ProcessAnswer StartProcess(const ProcessRequest& rq) {
     if (Hook()) return Hook()(rq);

@@ -2,4 +2,6 @@
 
 #include "shell/win32/frame.h"
 
-int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int) { return VsMain(inst); }
+int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int) {
+    return VsMain(inst);
+}
