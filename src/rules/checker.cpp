@@ -604,19 +604,22 @@ void CheckRules(const std::string& rulesPath, const std::string& indexPath, Chec
     if (any) progress.Reading(name, last);
 }
 
-void IsResult(const std::string& op, const std::string& resultsPath, const std::string& systemPath,
+ResultSet ReadResults(const std::string& resultsPath) {
+    Bytes b;
+    if (ReadWhole(resultsPath, b) != 0) return {};
+    std::vector<std::string> names = ReadNameRecords(b);
+    return ResultSet(names.begin(), names.end());
+}
+
+void IsResult(const std::string& op, const ResultSet& results, const std::string& systemPath,
               CheckSink& sink) {
     // A pair without a TAB has no second name, which no result can define.
     size_t tab = op.find('\t');
     bool hasSecond = tab != std::string::npos;
     std::string first = op.substr(0, tab);
     std::string second = hasSecond ? op.substr(tab + 1) : std::string();
-    Bytes b;
-    std::vector<std::string> results;
-    if (ReadWhole(resultsPath, b) == 0) results = ReadNameRecords(b);
     auto report = [&](const std::string& name, bool canBeDefined) {
-        if (canBeDefined && std::find(results.begin(), results.end(), name) != results.end())
-            return;
+        if (canBeDefined && results.count(name)) return;
         std::string line = "Opposite Result not defined - " + name;
         sink.Add(Finding{Finding::Opposite, line, systemPath, {}, 0, -1});
     };
@@ -624,7 +627,7 @@ void IsResult(const std::string& op, const std::string& resultsPath, const std::
     report(second, hasSecond);
 }
 
-bool CheckSystem(const std::string& systemPath, const std::string& resultsPath, CheckSink& sink,
+bool CheckSystem(const std::string& systemPath, const ResultSet& results, CheckSink& sink,
                  CheckProgress& progress, const CheckOptions& opt) {
     progress.SystemPath(systemPath);
     // Only the head first: the counts say how much of the file to read.
@@ -637,7 +640,7 @@ bool CheckSystem(const std::string& systemPath, const std::string& resultsPath, 
         lse = DecodeLse(b);
     }
     b = Bytes();
-    for (const std::string& op : lse.Opposites) IsResult(op, resultsPath, systemPath, sink);
+    for (const std::string& op : lse.Opposites) IsResult(op, results, systemPath, sink);
 
     progress.RulesPath(lse.RuleName);
     sink.Add(Finding{Finding::RulesFile, lse.RuleName, lse.RuleName, {}, 0, -1});
@@ -648,7 +651,8 @@ bool CheckSystem(const std::string& systemPath, const std::string& resultsPath, 
 int CheckProject(const VSPROJECT& pro, CheckSink& sink, CheckProgress& progress,
                  std::string* failedSystem, const CheckOptions& opt) {
     progress.ProjectPath(pro.VORNName);
-    const std::string results = pro.CurrentResults();
+    // Read once for the whole check, not once per opposite pair.
+    const ResultSet results = ReadResults(pro.CurrentResults());
 
     const int n = std::clamp(pro.EngNum, 0, 8);
     for (int i = 1; i <= n; ++i) {

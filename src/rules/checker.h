@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "core/lines.h"
 
@@ -84,14 +85,17 @@ struct CheckOptions {
 void CheckRules(const std::string& rulesPath, const std::string& indexPath, CheckSink& sink,
                 CheckProgress& progress, const CheckOptions& opt = {});
 
-// Checks one opposite pair of a system against the results list file
-// resultsPath (an unreadable list defines no result).
-void IsResult(const std::string& op, const std::string& resultsPath, const std::string& systemPath,
+// The names of a results list file; an unreadable list defines no result.
+using ResultSet = std::unordered_set<std::string>;
+ResultSet ReadResults(const std::string& resultsPath);
+
+// Checks one opposite pair of a system against the project's results.
+void IsResult(const std::string& op, const ResultSet& results, const std::string& systemPath,
               CheckSink& sink);
 
 // Checks one system file: its opposites, then its rules. Returns false when
 // the system file cannot be opened ("Open System Error").
-bool CheckSystem(const std::string& systemPath, const std::string& resultsPath, CheckSink& sink,
+bool CheckSystem(const std::string& systemPath, const ResultSet& results, CheckSink& sink,
                  CheckProgress& progress, const CheckOptions& opt = {});
 
 // The check run by the dialog's "Ok": every system of the project in its

@@ -111,7 +111,7 @@ TEST(CheckProject, OppositeNamesAgainstTheResultsList) {
         vs::VectorLines out;
         vs::LinesSink sink(out);
         if (c.listReadable) WriteBytes(d.Path("p.aux"), NameFile({"cold", "hot"}));
-        vs::IsResult(c.op, d.Path("p.aux"), "s.lse", sink);
+        vs::IsResult(c.op, vs::ReadResults(d.Path("p.aux")), "s.lse", sink);
         EXPECT_EQ(out.All(), c.lines) << c.what;
     }
 }
@@ -194,7 +194,7 @@ TEST(CheckProject, DamagedSystemFileCounts) {
         vs::VectorLines out;
         vs::LinesSink sink(out);
         vs::CheckProgress progress;
-        EXPECT_TRUE(vs::CheckSystem(d.Path("boiler.lse"), d.Path("p.aux"), sink, progress));
+        EXPECT_TRUE(vs::CheckSystem(d.Path("boiler.lse"), vs::ReadResults(d.Path("p.aux")), sink, progress));
         std::vector<std::string> lines = out.All();
         std::vector<std::string> opps(lines.begin(), lines.end() - (c.cut < 1797 ? 1 : 2));
         EXPECT_EQ(opps, c.opposites) << c.what;
