@@ -37,19 +37,22 @@ int ErrnoOr(int fallback) {
 
 int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes) {
     out.clear();
+    // A device or a pipe could be endless or never answer: only regular files
+    // are read, and never more than they hold.
+    std::error_code ec;
+    auto st = fs::status(path, ec);
+    if (ec) return ErrnoOf(ec);
+    if (!fs::is_regular_file(st)) return kNotARegularFile;
+    auto size = fs::file_size(path, ec);
+    if (ec) return ErrnoOf(ec);
+    size_t want = size < maxBytes ? size_t(size) : maxBytes;
     errno = 0;
     File f(path, "rb");
     if (!f.f) return ErrnoOr(ENOENT);
-    uint8_t chunk[65536];
-    while (out.size() < maxBytes) {
-        size_t want = std::min(sizeof chunk, maxBytes - out.size());
-        size_t got = std::fread(chunk, 1, want, f.f);
-        out.insert(out.end(), chunk, chunk + got);
-        if (got < want) {
-            if (std::ferror(f.f)) return ErrnoOr(EIO);
-            break;
-        }
-    }
+    out.resize(want);
+    size_t got = std::fread(out.data(), 1, want, f.f);
+    out.resize(got);
+    if (got < want && std::ferror(f.f)) return ErrnoOr(EIO);
     return 0;
 }
 
@@ -80,13 +83,18 @@ int CopyReplace(const std::string& from, const std::string& to) {
 int MoveReplace(const std::string& from, const std::string& to) {
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) return ENOENT;
+    auto st = fs::status(to, ec);
+    if (!ec && fs::exists(st) &&
+        (st.permissions() & (fs::perms::owner_write | fs::perms::group_write |
+                             fs::perms::others_write)) == fs::perms::none)
+        return EACCES;  // a read-only target is not replaced
     fs::rename(from, to, ec);
     if (!ec) return 0;
-    // A plain rename is impossible (another file system): copy beside the
-    // target, then rename within the target's directory.
+    if (ErrnoOf(ec) != EXDEV) return ErrnoOf(ec);
+    // Another file system: copy beside the target, rename it within the
+    // target's directory, then let the source go.
     if (int err = CopyReplace(from, to)) return err;
-    std::remove(from.c_str());
-    return 0;
+    return RemoveFile(from);
 }
 
 int RemoveFile(const std::string& path) {

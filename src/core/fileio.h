@@ -10,15 +10,22 @@
 
 namespace vs {
 
-// Reads at most maxBytes of the file (the rest is left unread). 0 or errno.
+// What ReadWhole returns for a directory, a device or a pipe.
+constexpr int kNotARegularFile = 0x7001;
+
+// Reads at most maxBytes of a regular file (the rest is left unread). 0,
+// kNotARegularFile, or errno.
 int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes = SIZE_MAX);
 // Size of an existing file, or -1.
 long long FileSize(const std::string& path);
 bool FileExists(const std::string& path);
-// Writes the file through a temporary beside it, then moves it into place.
+// Writes the file through a temporary beside it, then moves it into place; a
+// read-only target is refused (EACCES).
 int WriteWhole(const std::string& path, const Bytes& data);
-// Moves a file onto a target, replacing it; across drives the content is
-// copied first, and the target is only replaced once the copy is complete.
+// Moves a file onto a target, replacing it (a read-only target is refused);
+// across file systems the content is copied first, the target is only
+// replaced once the copy is complete, and a source that cannot then be
+// removed is an error.
 int MoveReplace(const std::string& from, const std::string& to);
 // Copies a file onto a target, replacing it once the copy is complete.
 int CopyReplace(const std::string& from, const std::string& to);

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/fileio.h"
+
 namespace vs {
 
 std::string FileErrText(int err) {
@@ -24,6 +26,7 @@ void Reporter::GetErr(int err) {
     std::string text = FileErrText(err);
     // Any other error (a full disk, a read-only drive, a directory in the
     // way) still says so: a save must never fail in silence.
+    if (err == kNotARegularFile) text = "File error: not a regular file";
     if (text.empty() && err != 0) text = std::string("File error: ") + std::strerror(err);
     if (!text.empty()) Message(text, "WARNING", kOk | kIconStop);
 }

@@ -184,15 +184,7 @@ int Renumber(RulesText& text, Lines& rules, RuleIndexWriter* idx, RulesState& st
     return result;
 }
 
-int NumberAndIndex(RulesText& text, Lines& rules, int grv, RulesState& st, Reporter& rep,
-                   int* indexErr) {
-    std::optional<RuleIndexWriter> idx;
-    if (grv == 1) idx.emplace(st.RuleSize, rep);
-    int result = Renumber(text, rules, idx ? &*idx : nullptr, st);
-    int err = idx ? idx->Close() : 0;
-    if (indexErr) *indexErr = err;
-    return result;
-}
+
 
 }  // namespace
 
@@ -204,20 +196,38 @@ int LineOfPos(const std::string& text, size_t pos) {
 }
 
 int ReNumRules(RulesText& text, Lines& rules, int grv, RulesState& st, Reporter& rep) {
-    return NumberAndIndex(text, rules, grv, st, rep, nullptr);
+    std::optional<RuleIndexWriter> idx;
+    if (grv == 1) idx.emplace(st.RuleSize, rep);
+    int result = Renumber(text, rules, idx ? &*idx : nullptr, st);
+    if (idx) idx->Close();
+    return result;
 }
 
+// A rules file and an index that disagree would make every later check
+// report rules that are not there: both are written whole first, then
+// replaced together, and a failed second replacement puts the first back.
 int SaveRules(RulesText& text, Lines& rules, RulesState& st, Reporter& rep, SaveErrors* errs) {
     SaveErrors e;
-    NumberAndIndex(text, rules, 1, st, rep, &e.index);
-    std::string body = text.Text();
-    SafeFile f;
-    e.rules = f.Open(st.RuleFile);
-    if (!e.rules) {
-        f.Write(body.data(), body.size());
-        e.rules = f.Commit();
+    RuleIndexWriter idx(st.RuleSize, rep);
+    Renumber(text, rules, &idx, st);
+    e.index = idx.Finish();
+    if (!e.index) {
+        std::string body = text.Text();
+        SafeFile f;
+        e.rules = f.Open(st.RuleFile);
+        if (!e.rules) {
+            f.Write(body.data(), body.size());
+            e.rules = f.Finish();
+        }
+        if (!e.rules) e.index = idx.File().Place(true);
+        if (e.index) {
+            rep.GetErr(e.index);
+        } else if (!e.rules) {
+            e.rules = f.Place();
+            if (e.rules) idx.File().Restore();
+        }
+        if (e.rules) rep.GetErr(e.rules);
     }
-    if (e.rules) rep.GetErr(e.rules);
     if (errs) *errs = e;
     return e.index || e.rules ? -1 : 0;
 }

@@ -53,8 +53,8 @@ struct SaveErrors {
     int rules = 0;
 };
 
-// ReNumRules writing the index, then the text to RuleFile. 0, or -1 when a
-// file could not be written.
+// ReNumRules writing the index and the text to RuleFile, both or neither. 0,
+// or -1 when a file could not be written (reported, and its errno in errs).
 int SaveRules(RulesText& text, Lines& rules, RulesState& st, Reporter& rep,
               SaveErrors* errs = nullptr);
 

@@ -61,9 +61,8 @@ RuleIndexWriter::RuleIndexWriter(const std::string& path, Reporter& rep) : rep_(
     if (err_) rep_.GetErr(err_);
 }
 
-RuleIndexWriter::~RuleIndexWriter() {
-    Close();
-}
+// An index never closed is abandoned: the old one stays.
+RuleIndexWriter::~RuleIndexWriter() = default;
 
 void RuleIndexWriter::Add(long long size, long long number) {
     if (err_) return;
@@ -82,12 +81,21 @@ void RuleIndexWriter::Flush() {
     buf_ = ByteWriter();
 }
 
-int RuleIndexWriter::Close() {
-    if (closed_) return err_;
-    closed_ = true;
+int RuleIndexWriter::Finish() {
+    if (finished_) return err_;
+    finished_ = true;
     if (err_) return err_;
     Flush();
-    err_ = file_.Commit();
+    err_ = file_.Finish();
+    if (err_) rep_.GetErr(err_);
+    return err_;
+}
+
+int RuleIndexWriter::Close() {
+    if (closed_) return err_;
+    if (Finish()) return err_;
+    closed_ = true;
+    err_ = file_.Place();
     if (err_) rep_.GetErr(err_);
     return err_;
 }

@@ -53,6 +53,10 @@ class RuleIndexWriter {
     void Add(long long size, long long number);
     // 0, or the errno already reported (also when the file did not open).
     int Close();
+    // Close in steps, for a save that replaces the rules file with it: the
+    // whole index on disk first, then SafeFile's Place/Restore/Forget.
+    int Finish();
+    SafeFile& File() { return file_; }
 
   private:
     void Flush();
@@ -60,7 +64,7 @@ class RuleIndexWriter {
     SafeFile file_;
     ByteWriter buf_;
     int err_ = 0;
-    bool closed_ = false;
+    bool finished_ = false, closed_ = false;
 };
 
 }  // namespace vs

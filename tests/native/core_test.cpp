@@ -12,6 +12,7 @@
 #include "core/lines.h"
 #include "core/paths.h"
 #include "core/reporter.h"
+#include "core/safefile.h"
 #include "core/textout.h"
 #include "scratch_dir.h"
 
@@ -124,6 +125,15 @@ TEST(Paths, TrailingSeparatorAndCase) {
 
 // ---- whole files ----
 
+// No temporary is left beside a target once its save has ended.
+static std::vector<std::string> Leftovers(const std::string& dir) {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().find(".vs~") != std::string::npos)
+            found.push_back(e.path().filename().string());
+    return found;
+}
+
 TEST(FileIo, WriteReadAndLimits) {
     ScratchDir d;
     std::string f = d.Path("a.bin");
@@ -137,11 +147,94 @@ TEST(FileIo, WriteReadAndLimits) {
     EXPECT_EQ(FileSize(f), 7);
     ASSERT_EQ(WriteWhole(f, {}), 0);
     EXPECT_EQ(FileSize(f), 0);
-    EXPECT_FALSE(std::filesystem::exists(f + ".vs~"));
+    EXPECT_TRUE(Leftovers(d.str()).empty());
 
     EXPECT_EQ(ReadWhole(d.Path("missing"), got), ENOENT);
     EXPECT_EQ(FileSize(d.Path("missing")), -1);
     EXPECT_FALSE(FileExists(d.str()));  // a directory is not a file
+}
+
+TEST(FileIo, OnlyRegularFilesAreReadAndNeverMoreThanTheyHold) {
+    ScratchDir d;
+    Bytes got;
+    EXPECT_EQ(ReadWhole("/dev/zero", got), kNotARegularFile);  // endless
+    EXPECT_TRUE(got.empty());
+    std::string fifo = d.Path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ReadWhole(fifo, got), kNotARegularFile);  // would wait for a writer
+    EXPECT_EQ(ReadWhole(d.str(), got), kNotARegularFile);
+
+    ScriptedReporter rep;
+    rep.GetErr(kNotARegularFile);
+    ASSERT_EQ(rep.shown.size(), 1u);
+    EXPECT_EQ(rep.shown[0].text, "File error: not a regular file");
+}
+
+TEST(SafeFile, APlantedLinkIsNeitherFollowedNorKept) {
+    ScratchDir d;
+    std::string f = d.Path("p.vrn"), victim = d.Path("victim");
+    WriteText(victim, "keep");
+    std::filesystem::create_symlink(victim, TempPrefix(f));
+    ASSERT_EQ(WriteWhole(f, {'n', 'e', 'w'}), 0);
+    EXPECT_EQ(ReadBytes(victim), (Bytes{'k', 'e', 'e', 'p'}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(f)));
+    EXPECT_EQ(ReadBytes(f), (Bytes{'n', 'e', 'w'}));
+}
+
+TEST(SafeFile, TwoSavesOfOneFileAtOnceBothSucceed) {
+    ScratchDir d;
+    std::string f = d.Path("kb.fac");
+    SafeFile a, b;
+    ASSERT_EQ(a.Open(f), 0);
+    ASSERT_EQ(b.Open(f), 0);
+    a.Write("aaa", 3);
+    b.Write("bb", 2);
+    EXPECT_EQ(a.Commit(), 0);
+    EXPECT_EQ(b.Commit(), 0);
+    EXPECT_EQ(ReadBytes(f), (Bytes{'b', 'b'}));
+    EXPECT_TRUE(Leftovers(d.str()).empty());
+}
+
+TEST(SafeFile, ReadOnlyTargetsAreRefusedAndPermissionsKept) {
+    ScratchDir d;
+    std::string ro = d.Path("ro.rul"), priv = d.Path("priv.rul"), moved = d.Path("m");
+    WriteText(ro, "old");
+    MakeReadOnly(ro);
+    EXPECT_EQ(WriteWhole(ro, {'x'}), EACCES);
+    WriteText(moved, "new");
+    EXPECT_EQ(MoveReplace(moved, ro), EACCES);
+    EXPECT_EQ(ReadBytes(ro), (Bytes{'o', 'l', 'd'}));
+
+    WriteText(priv, "old");
+    std::filesystem::permissions(priv, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+    ASSERT_EQ(WriteWhole(priv, {'x'}), 0);
+    EXPECT_EQ(std::filesystem::status(priv).permissions() & std::filesystem::perms::mask,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(Leftovers(d.str()).empty());
+}
+
+// Two files that must change together: the second failing puts the first
+// back, whether it existed before or not.
+TEST(SafeFile, RestorePutsTheOldContentBack) {
+    for (bool existed : {true, false}) {
+        SCOPED_TRACE(existed);
+        ScratchDir d;
+        std::string f = d.Path("r.siz");
+        if (existed) WriteText(f, "old");
+        SafeFile s;
+        ASSERT_EQ(s.Open(f), 0);
+        s.Write("new", 3);
+        ASSERT_EQ(s.Finish(), 0);
+        ASSERT_EQ(s.Place(true), 0);
+        EXPECT_EQ(ReadBytes(f), (Bytes{'n', 'e', 'w'}));
+        ASSERT_EQ(s.Restore(), 0);
+        if (existed)
+            EXPECT_EQ(ReadBytes(f), (Bytes{'o', 'l', 'd'}));
+        else
+            EXPECT_FALSE(std::filesystem::exists(f));
+        EXPECT_TRUE(Leftovers(d.str()).empty());
+    }
 }
 
 TEST(FileIo, FailedWriteCreatesNothing) {
@@ -208,7 +301,7 @@ TEST(TextOut, WritesCrLfAndKeepsTheOldFileUntilCommitted) {
         EXPECT_EQ(ReadBytes(f), (Bytes{'o', 'l', 'd'}));  // not committed: abandoned
     }
     EXPECT_EQ(ReadBytes(f), (Bytes{'o', 'l', 'd'}));
-    EXPECT_FALSE(std::filesystem::exists(f + ".vs~"));
+    EXPECT_TRUE(Leftovers(d.str()).empty());
 
     TextOut out;
     ASSERT_EQ(out.Open(f), 0);

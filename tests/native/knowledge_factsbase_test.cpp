@@ -228,9 +228,7 @@ TEST_F(KnowledgeFactsBase, PartialTailIsNoFactAndIsDroppedByTheNextWrite) {
 TEST_F(KnowledgeFactsBase, FailedWriteIsReportedAndChangesNothing) {
     Open({Fact("A", 1), Fact("B", 2)});
     vs::Bytes before = ReadBytes(fac);
-    // The file is replaced through a temporary beside it; make that impossible.
-    std::filesystem::create_directory(fac + ".vs~");
-    WriteText(fac + ".vs~/keep", "x");
+    MakeReadOnly(fac);  // a read-only facts base is never replaced
 
     FactForm f = Form("C", "ACTION");
     f.Units = "bar";

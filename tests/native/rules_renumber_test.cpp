@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "core/fileio.h"
@@ -70,6 +71,7 @@ Outcome RunLiteral(const std::string& in, int sel, const std::string& index) {
     {
         vs::RuleIndexWriter idx(index, rep);
         o.result = literal::ReNumRules(win, list, &idx, st);
+        idx.Close();
     }
     o.text = win.text();
     o.list = list.All();
@@ -208,23 +210,51 @@ TEST(SaveRules, WritesTextAndIndex) {
     EXPECT_TRUE(rep.shown.empty());
 }
 
-TEST(SaveRules, IndexFailureIsReportedAndTheRulesStillSaved) {
-    TempDir t;
-    vs::RulesState st;
-    st.RuleFile = t.Path("heat.rul");
-    st.RuleSize = t.Path("missing/heat.siz");
-    vs::ScriptedReporter rep;
-    vs::VectorLines list;
-    vs::MemoryRulesText win("Rule 2\r\nA\r\nEndRule\r\n");
-    vs::SaveErrors errs;
-    EXPECT_EQ(vs::SaveRules(win, list, st, rep, &errs), -1);
-    ASSERT_EQ(rep.shown.size(), 1u);
-    EXPECT_EQ(rep.shown[0].text, "No such file or directory");
-    EXPECT_EQ(rep.shown[0].caption, "WARNING");
-    EXPECT_NE(errs.index, 0);
-    EXPECT_EQ(errs.rules, 0);
-    EXPECT_EQ(Slurp(st.RuleFile), "Rule 1\r\nA\r\nEndRule\r\n");
-    EXPECT_EQ(list.All(), RuleNames(1));
+// The rules file and its index change together or not at all: whichever
+// cannot be written is reported, and both keep their old content.
+TEST(SaveRules, AFailureOnEitherFileKeepsBothAsTheyWere) {
+    struct Case {
+        const char* what;
+        bool indexDirMissing, rulesReadOnly, rulesIsDirectory;
+        bool indexFails;
+    } cases[] = {
+        {"index cannot be created", true, false, false, true},
+        {"rules file is read-only", false, true, false, false},
+        {"rules file cannot be replaced", false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir t;
+        vs::RulesState st;
+        st.RuleFile = t.Path("heat.rul");
+        st.RuleSize = c.indexDirMissing ? t.Path("missing/heat.siz") : t.Path("heat.siz");
+        if (c.rulesIsDirectory) {
+            fs::create_directories(st.RuleFile + "/x");
+        } else {
+            std::ofstream(st.RuleFile, std::ios::binary) << "old rules";
+        }
+        if (c.rulesReadOnly)
+            fs::permissions(st.RuleFile, fs::perms::owner_write | fs::perms::group_write |
+                                             fs::perms::others_write,
+                            fs::perm_options::remove);
+        if (!c.indexDirMissing) std::ofstream(st.RuleSize, std::ios::binary) << "old index";
+        vs::ScriptedReporter rep;
+        vs::VectorLines list;
+        vs::MemoryRulesText win("Rule 2\r\nA\r\nEndRule\r\n");
+        vs::SaveErrors errs;
+        EXPECT_EQ(vs::SaveRules(win, list, st, rep, &errs), -1);
+        ASSERT_EQ(rep.shown.size(), 1u);
+        EXPECT_EQ(rep.shown[0].caption, "WARNING");
+        EXPECT_EQ(errs.index != 0, c.indexFails);
+        EXPECT_EQ(errs.rules != 0, !c.indexFails);
+        if (!c.rulesIsDirectory) EXPECT_EQ(Slurp(st.RuleFile), "old rules");
+        if (!c.indexDirMissing) EXPECT_EQ(Slurp(st.RuleSize), "old index");
+        // The text is still numbered in the window, ready for another save.
+        EXPECT_EQ(win.text(), "Rule 1\r\nA\r\nEndRule\r\n");
+        EXPECT_EQ(list.All(), RuleNames(1));
+        for (const auto& e : fs::directory_iterator(t.dir))
+            EXPECT_EQ(e.path().filename().string().find(".vs~"), std::string::npos);
+    }
 }
 
 // Texts built from the pieces that steer the numbering, so that missing and
