@@ -48,6 +48,7 @@ void VSPROJECT::Init() {
     ResAux.clear();
     OldResAux.clear();
     ResName.clear();
+    ownResCopy_.clear();
     for (auto& s : EngineNames) s.clear();
     for (auto& s : ExternFiles) s.clear();
     EngNum = ExtNum = ResNum = 0;
@@ -163,9 +164,15 @@ void VSPROJECT::NameRes(const std::string& path, int keep) {
     }
 }
 
+std::string VSPROJECT::ResCopyPath(const std::string& workDir) const {
+    return FitField(vs::JoinPath(vs::JoinPath(workDir, "temp"), vs::BaseName(VORNName) + ".aux"));
+}
+
 void VSPROJECT::GetResName(const std::string& workDir) {
-    OldResAux = !ResName.empty() ? ResName : ResAux;
-    ResName = FitField(vs::JoinPath(vs::JoinPath(workDir, "temp"), vs::BaseName(VORNName) + ".aux"));
+    // A file under the copy's name that this project did not write is not its
+    // current version.
+    OldResAux = HasOwnResCopy() ? ResName : ResAux;
+    ResName = ResCopyPath(workDir);
 }
 
 int VSPROJECT::GetIndex() const { return hwndList ? hwndList->Selection() : -1; }
@@ -310,15 +317,16 @@ void VSPROJECT::RePos(int after, int delta) {
 int VSPROJECT::ChangeName(const std::string& projectPath) {
     std::string target = vs::Companion(projectPath, ".aux");
     if (!ResName.empty() && ResName != target) {
-        if (!vs::FileExists(ResName)) {
-            // Nothing was written to the working copy: the stored list stands.
+        // A stored list (an abandoned edit hands it back as ResName) is copied
+        // and stays where it is for the project that owns it.
+        const bool stored = ResName == ResAux;
+        if (!(stored || HasOwnResCopy()) || !vs::FileExists(ResName)) {
+            // Nothing this project wrote: the stored list stands.
             ResName.clear();
+            ownResCopy_.clear();
             return 0;
         }
-        // Only a working copy moves; a stored list (an abandoned edit hands
-        // it back as ResName) stays where it is for the project that owns it.
-        int err = ResName == ResAux ? vs::CopyReplace(ResName, target)
-                                    : vs::MoveReplace(ResName, target);
+        int err = stored ? vs::CopyReplace(ResName, target) : vs::MoveReplace(ResName, target);
         if (err) {
             // Keep the working copy so the next save can store it.
             rep_.GetErr(err);
@@ -327,6 +335,7 @@ int VSPROJECT::ChangeName(const std::string& projectPath) {
         ResAux = FitField(target);
     }
     ResName.clear();
+    ownResCopy_.clear();
     return 0;
 }
 

@@ -52,6 +52,11 @@ public:
     void NameDde(const std::string& path);
     void NameRes(const std::string& path, int keep);
     void GetResName(const std::string& workDir);
+    // The caller has written the working copy ResName for this project (the
+    // Add Resource "Ok"); only such a copy is stored by the next save.
+    void ResCopyWritten() { ownResCopy_ = ResName; }
+    // ResName is a working copy that this object wrote since it was opened.
+    bool HasOwnResCopy() const { return !ResName.empty() && ResName == ownResCopy_; }
     int EditItem(std::string& line) const;
     int GetIndex() const;
     int IsMain(int index) const;
@@ -83,7 +88,11 @@ private:
     void Insert(int index, const std::string& text);
     void Delete(int index);
     std::string Line(int index) const;
+    std::string ResCopyPath(const std::string& workDir) const;
 
+    // A file in temp under this project's base name may be left by an earlier
+    // run or by another project; only the one written here may be stored.
+    std::string ownResCopy_;
     vs::Reporter& rep_;
     vs::ListHost& host_;
 };

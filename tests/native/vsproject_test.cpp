@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <functional>
 
 #include "core/fileio.h"
 #include "core/paths.h"
@@ -308,6 +309,11 @@ class ResultsTest : public ProjectTest {
         pro.NameRes(r1, 1);
         pro.NameRes(r2, 1);
     }
+    // What the Add Resource "Ok" does with the working copy.
+    void WriteCopy(const Bytes& list) {
+        WriteBytes(pro.ResName, list);
+        pro.ResCopyWritten();
+    }
 };
 
 TEST_F(ResultsTest, RemovingAResultFileRemovesEveryNameItHolds) {
@@ -363,6 +369,9 @@ TEST_F(ResultsTest, GetResNameNamesTheWorkingCopyAfterTheProject) {
     EXPECT_EQ(pro.ResName, vs::JoinPath(vs::JoinPath("W", "temp"), "my.aux"));
     std::string first = pro.ResName;
     pro.GetResName("W");
+    EXPECT_EQ(pro.OldResAux, aux);  // nothing written yet: the stored list stands
+    pro.ResCopyWritten();
+    pro.GetResName("W");
     EXPECT_EQ(pro.OldResAux, first);  // the pending copy is the current version
 }
 
@@ -370,7 +379,7 @@ TEST_F(ResultsTest, SavingMovesTheWorkingCopyNextToTheProject) {
     std::string saved = dir.Path("copy.vrn"), savedAux = dir.Path("copy.aux");
     WriteText(savedAux, "stale");
     pro.GetResName(dir.str());
-    WriteBytes(work, NameFile({"A", "B"}));
+    WriteCopy(NameFile({"A", "B"}));
     pro.ChName(saved);
     EXPECT_EQ(Shown()[1], "\t" + saved);
     ASSERT_EQ(pro.SavePro(), 0);
@@ -390,6 +399,63 @@ TEST_F(ResultsTest, MissingWorkingCopyLeavesTheStoredListAlone) {
     EXPECT_EQ(pro.ResName, "");
 }
 
+// A file under the working copy's name that this project did not write in this
+// run (an earlier run, another project of the same base name, or this project
+// before it was closed) never replaces the stored list.
+TEST_F(ResultsTest, StaleWorkingCopyNeverReplacesTheStoredList) {
+    const Bytes stale = NameFile({"X", "Y"});
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"saved at once", [] {}},
+        {"edit closed by the close box", [&] { pro.GetResName(dir.str()); }},
+        {"edit cancelled",
+         [&] {
+             pro.GetResName(dir.str());
+             pro.ResName = pro.OldResAux;
+             pro.OldResAux.clear();
+         }},
+        {"written by another project of the same base name",
+         [&] {
+             VSPROJECT elsewhere(rep, host);
+             elsewhere.NamePro(dir.Path("other/plant.vrn"));
+             elsewhere.GetResName(dir.str());
+             WriteBytes(elsewhere.ResName, stale);
+             elsewhere.ResCopyWritten();
+             pro.GetResName(dir.str());
+         }},
+        {"written before this project was closed and opened again",
+         [&] {
+             ASSERT_EQ(pro.SavePro(), 0);
+             pro.GetResName(dir.str());
+             WriteCopy(stale);
+             Reopen();
+             pro.GetResName(dir.str());
+         }},
+    };
+    for (const auto& [what, edit] : cases) {
+        SCOPED_TRACE(what);
+        SetUp();
+        WriteBytes(work, stale);
+        const Bytes stored = ReadBytes(aux);
+        edit();
+        if (!pro.OldResAux.empty()) {
+            EXPECT_EQ(pro.OldResAux, aux);  // what the dialog reads
+        }
+        ASSERT_EQ(pro.SavePro(), 0);
+        EXPECT_EQ(ReadBytes(aux), stored);
+        EXPECT_EQ(pro.ResAux, aux);
+        EXPECT_EQ(pro.ResName, "");
+        EXPECT_EQ(ReadBytes(work), stale);  // not ours to move or delete
+
+        // Nor is it taken to a new name by Save As.
+        pro.GetResName(dir.str());
+        pro.ChName(dir.Path("copy.vrn"));
+        ASSERT_EQ(pro.SavePro(), 0);
+        EXPECT_FALSE(vs::FileExists(dir.Path("copy.aux")));
+        std::filesystem::remove(dir.Path("copy.vrn"));
+        EXPECT_TRUE(rep.shown.empty());
+    }
+}
+
 TEST_F(ResultsTest, SaveAsAfterAnAbandonedEditCopiesTheStoredList) {
     pro.GetResName(dir.str());
     pro.ResName = pro.OldResAux;  // the edit is abandoned: back to the stored list
@@ -407,11 +473,12 @@ TEST_F(ResultsTest, WorkingCopyThatCannotBeMovedIsKept) {
     std::filesystem::remove(aux);
     std::filesystem::create_directories(dir.Path("plant.aux/busy"));  // blocks the target
     pro.GetResName(dir.str());
-    WriteBytes(work, NameFile({"A"}));
+    WriteCopy(NameFile({"A"}));
     EXPECT_EQ(pro.ChangeName(vrn), -1);
     EXPECT_EQ(pro.ResName, work);
     EXPECT_EQ(vs::ReadNameRecords(ReadBytes(work)), (Strings{"A"}));
     EXPECT_EQ(pro.ResAux, aux);
+    EXPECT_TRUE(pro.HasOwnResCopy());  // the next save still stores it
 }
 
 // ---- damaged and unreadable files ----

@@ -79,7 +79,10 @@ void OkResults(HWND dlg) {
     std::vector<std::string> rows = ListRows(System(dlg));
     Project().NameRes(ResulFile, int(rows.size()));
     const std::string& path = Project().ResName;
-    if (int err = vs::WriteNameFile(path, rows)) vs::ReportWriteFail(boxes, path, err);
+    if (int err = vs::WriteNameFile(path, rows))
+        vs::ReportWriteFail(boxes, path, err);
+    else
+        Project().ResCopyWritten();
 }
 
 void OnOk(HWND dlg) {
