@@ -175,6 +175,17 @@ void VSPROJECT::GetResName(const std::string& workDir) {
     ResName = ResCopyPath(workDir);
 }
 
+int VSPROJECT::WriteResCopy(const std::string& workDir, const vs::Bytes& list) {
+    std::string copy = ResCopyPath(workDir);
+    if (int err = vs::WriteWhole(copy, list)) {
+        rep_.GetErr(err);
+        return -1;
+    }
+    ResName = copy;
+    ownResCopy_ = copy;
+    return 0;
+}
+
 int VSPROJECT::GetIndex() const { return hwndList ? hwndList->Selection() : -1; }
 
 int VSPROJECT::EditItem(std::string& line) const {
@@ -268,25 +279,24 @@ static bool RemoveNames(vs::Bytes& list, const vs::Bytes& resultFile) {
     return changed;
 }
 
-void VSPROJECT::DeleteRes(int index) {
+void VSPROJECT::DeleteRes(int index, const std::string& workDir) {
     if (PRes == -1) return;
-    const std::string& listFile = !ResName.empty() ? ResName : ResAux;
+    // The changed list goes to the working copy, so that closing without
+    // saving keeps the stored list as it was.
+    const std::string current = HasOwnResCopy() ? ResName : ResAux;
     if (index == -1) {
         for (int i = 0; i <= ResNum; ++i) Delete(PRes - 1);
         PRes = -1;
         ResNum = 0;
-        if (vs::FileExists(listFile)) {
-            if (int err = vs::WriteWhole(listFile, {})) rep_.GetErr(err);
-        }
+        if (vs::FileExists(current)) WriteResCopy(workDir, {});
         return;
     }
     --ResNum;
     std::string resultFile = ResTab(Line(index));
     vs::Bytes list, result;
-    if (vs::CanOpenReadWrite(listFile) && vs::ReadWhole(listFile, list) == 0 &&
-        vs::ReadWhole(resultFile, result) == 0 && RemoveNames(list, result)) {
-        if (int err = vs::WriteWhole(listFile, list)) rep_.GetErr(err);
-    }
+    if (vs::ReadWhole(current, list) == 0 && vs::ReadWhole(resultFile, result) == 0 &&
+        RemoveNames(list, result))
+        WriteResCopy(workDir, list);
     Delete(index);
     if (ResNum == 0) {
         Delete(PRes - 1);

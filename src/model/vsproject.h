@@ -68,7 +68,8 @@ public:
     void DeleteSys(int index);
     void DeleteExt(int index);
     void DeleteDde();
-    void DeleteRes(int index);
+    // Edits the working copy in workDir's temp directory, never the stored list.
+    void DeleteRes(int index, const std::string& workDir);
     int SavePro();
     int OpenPro(const std::string& path);
     int IsDup(const std::string& path) const;
@@ -89,6 +90,7 @@ private:
     void Delete(int index);
     std::string Line(int index) const;
     std::string ResCopyPath(const std::string& workDir) const;
+    int WriteResCopy(const std::string& workDir, const vs::Bytes& list);
 
     // A file in temp under this project's base name may be left by an earlier
     // run or by another project; only the one written here may be stored.

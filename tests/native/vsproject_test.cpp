@@ -314,52 +314,140 @@ class ResultsTest : public ProjectTest {
         WriteBytes(pro.ResName, list);
         pro.ResCopyWritten();
     }
+    void Remove(int index) { pro.DeleteRes(index, dir.str()); }
 };
 
 TEST_F(ResultsTest, RemovingAResultFileRemovesEveryNameItHolds) {
-    pro.DeleteRes(LineOf(r1));
+    Remove(LineOf(r1));
     // C goes although r2 also holds it.
-    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), (Strings{"B", "D"}));
+    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(work)), (Strings{"B", "D"}));
+    EXPECT_EQ(pro.ResName, work);
     EXPECT_EQ(pro.ResNum, 1);
     EXPECT_EQ(Shown(),
               (Strings{"VORNName", "\t" + vrn, "System", "\ts1.lse", "Results", "\t" + r2}));
-    pro.DeleteRes(LineOf(r2));
-    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), (Strings{"B"}));
+    Remove(LineOf(r2));
+    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(work)), (Strings{"B"}));
     EXPECT_EQ(pro.PRes, -1);
     EXPECT_EQ(Shown(), (Strings{"VORNName", "\t" + vrn, "System", "\ts1.lse"}));
+    // The stored list changes with the save only.
+    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), (Strings{"A", "B", "C", "D"}));
+    ASSERT_EQ(pro.SavePro(), 0);
+    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), (Strings{"B"}));
+    EXPECT_FALSE(vs::FileExists(work));
 }
 
-TEST_F(ResultsTest, RemovalEditsTheWorkingCopyWhenThereIsOne) {
-    pro.GetResName(dir.str());
-    ASSERT_EQ(pro.ResName, work);
-    WriteBytes(work, NameFile({"A", "B", "C"}));
-    pro.DeleteRes(LineOf(r2));
-    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(work)), (Strings{"A", "B"}));
-    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), (Strings{"A", "B", "C", "D"}));
+// A removal starts from the current version: the copy this project wrote, else
+// the stored list, never a file that another run left under the copy's name.
+TEST_F(ResultsTest, RemovalStartsFromTheCopyThisProjectWrote) {
+    struct Case {
+        const char* what;
+        bool written;  // by this project
+        Strings copy, after;
+    } cases[] = {
+        {"copy written by the Add Resource Ok", true, {"A", "B", "C", "E"}, {"A", "B", "E"}},
+        {"copy left by an earlier run", false, {"X", "C", "Y"}, {"A", "B"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const Bytes copy = vs::WriteNameRecords(c.copy);
+        pro.GetResName(dir.str());
+        ASSERT_EQ(pro.ResName, work);
+        if (c.written)
+            WriteCopy(copy);
+        else
+            WriteBytes(work, copy);
+        Remove(LineOf(r2));
+        EXPECT_EQ(vs::ReadNameRecords(ReadBytes(work)), c.after);
+        EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), (Strings{"A", "B", "C", "D"}));
+    }
 }
 
 TEST_F(ResultsTest, UnopenableFilesRemoveTheLineOnly) {
     std::filesystem::remove(r1);
-    pro.DeleteRes(LineOf(r1));
+    Remove(LineOf(r1));
     EXPECT_EQ(pro.ResNum, 1);
     EXPECT_EQ(LineOf(r1), -1);
-    MakeReadOnly(aux);
-    pro.DeleteRes(LineOf(r2));
+    EXPECT_FALSE(vs::FileExists(work));
+    EXPECT_TRUE(rep.shown.empty());
+
+    // A working copy that cannot be written: the failure is told, and the
+    // stored list is not edited in its place.
+    std::filesystem::create_directories(dir.Path("temp/plant.aux/busy"));
+    Remove(LineOf(r2));
     EXPECT_EQ(pro.ResNum, 0);
+    EXPECT_EQ(LineOf(r2), -1);
+    ASSERT_EQ(rep.shown.size(), 1u);
+    EXPECT_EQ(rep.shown[0].caption, "WARNING");
+    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), (Strings{"A", "B", "C", "D"}));
+    ASSERT_EQ(pro.SavePro(), 0);
     EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), (Strings{"A", "B", "C", "D"}));
 }
 
+TEST_F(ResultsTest, ReadOnlyStoredListIsOnlyRead) {
+    MakeReadOnly(aux);
+    Bytes before = ReadBytes(aux);
+    Remove(LineOf(r2));
+    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(work)), (Strings{"A", "B"}));
+    EXPECT_EQ(ReadBytes(aux), before);
+}
+
 TEST_F(ResultsTest, RemovingTheTitleClearsTheWholeList) {
-    pro.DeleteRes(-1);
+    Remove(-1);
     EXPECT_EQ(Shown(), (Strings{"VORNName", "\t" + vrn, "System", "\ts1.lse"}));
     EXPECT_EQ(pro.ResNum, 0);
     EXPECT_EQ(pro.PRes, -1);
+    EXPECT_EQ(vs::FileSize(work), 0);
+    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), (Strings{"A", "B", "C", "D"}));
+    ASSERT_EQ(pro.SavePro(), 0);
     EXPECT_EQ(vs::FileSize(aux), 0);
 
     std::filesystem::remove(aux);  // a missing list is not created
     pro.NameRes(r1, 1);
-    pro.DeleteRes(-1);
+    Remove(-1);
+    EXPECT_FALSE(vs::FileExists(work));
+    ASSERT_EQ(pro.SavePro(), 0);
     EXPECT_FALSE(vs::FileExists(aux));
+}
+
+// Closing without saving ("No") drops the removal; saving ("Yes") keeps the
+// project file and the results list in step.
+TEST_F(ResultsTest, ClosingWithoutSavingKeepsTheStoredListAsItWas) {
+    struct Case {
+        const char* what;
+        bool title;  // the whole section, else the item r1
+        bool save;
+        Strings listed, names;  // after reopening
+    } cases[] = {
+        {"item, No", false, false, {r1, r2}, {"A", "B", "C", "D"}},
+        {"title, No", true, false, {r1, r2}, {"A", "B", "C", "D"}},
+        {"item, Yes", false, true, {r2}, {"B", "D"}},
+        {"title, Yes", true, true, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ASSERT_EQ(pro.SavePro(), 0);
+        const Bytes storedAux = ReadBytes(aux), storedVrn = ReadBytes(vrn);
+        Reopen();
+        Remove(c.title ? -1 : LineOf(r1));
+        EXPECT_EQ(ReadBytes(aux), storedAux);
+        if (c.save) {
+            ASSERT_EQ(pro.SavePro(), 0);
+        }
+        pro.DestroyPro();
+        pro.Init();
+        if (!c.save) {
+            EXPECT_EQ(ReadBytes(aux), storedAux);
+            EXPECT_EQ(ReadBytes(vrn), storedVrn);
+        }
+        ASSERT_EQ(pro.OpenPro(vrn), 0);
+        Strings listed;
+        for (int i = 0; i < pro.ResNum; ++i) listed.push_back(pro.ResTab(Shown()[pro.PRes + i]));
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), c.names);
+        EXPECT_TRUE(rep.shown.empty());
+    }
 }
 
 TEST_F(ResultsTest, GetResNameNamesTheWorkingCopyAfterTheProject) {

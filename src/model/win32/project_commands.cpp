@@ -197,7 +197,7 @@ void Remove(HWND frame) {
     } else if (p.DDEState == 1 && p.IsDde(i)) {
         p.DeleteDde();
     } else if (p.IsRes(i)) {
-        p.DeleteRes(p.IsRes(i) == 1 ? -1 : i);
+        p.DeleteRes(p.IsRes(i) == 1 ? -1 : i, Ws().WorkPath);
     } else if (!HoldsAnyItem(p)) {
         GrayMenu(frame, 1);
     }
