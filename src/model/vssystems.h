@@ -62,6 +62,14 @@ class VSSYSTEMS {
     void NameVar(const std::string& workDir);
     void GetVarName(const std::string& workDir);
     void GetInitName(const std::string& workDir);
+    // The caller has written the working copy VarFile (IKWFile) for this
+    // system (the confirming button of its dialog); only such a copy is
+    // stored by the next save.
+    void VarCopyWritten() { ownVar_ = VarFile; }
+    void InitCopyWritten() { ownIkw_ = IKWFile; }
+    // VarFile (IKWFile) is a working copy that this object wrote since it was opened.
+    bool HasOwnVarCopy() const { return !VarFile.empty() && VarFile == ownVar_; }
+    bool HasOwnInitCopy() const { return !IKWFile.empty() && IKWFile == ownIkw_; }
     void NameKnw(const std::string& name);
     void TitleKnw();
     void GetKnw(int i, std::string& out);
@@ -100,9 +108,10 @@ class VSSYSTEMS {
     void TitleItems(ListSection s);
     void DelItems(ListSection s);
     void DeleteItem(ListSection s, int index);
-    // Moves a working copy onto its stored place: 1 moved, 0 nothing to move,
-    // -1 after reporting.
-    int StoreCopy(std::string& copy, const std::string& target, std::string& stored);
+    // Moves a working copy that this object wrote onto its stored place:
+    // 1 moved, 0 nothing to move, -1 after reporting.
+    int StoreCopy(std::string& copy, std::string& own, const std::string& target,
+                  std::string& stored);
     std::string TempCopy(const std::string& workDir, const char* ext) const;
     std::vector<vs::Dat> FactsToStore();
 
@@ -110,6 +119,9 @@ class VSSYSTEMS {
     void Delete(int index);
     std::string Line(int index) const;
 
+    // Files in temp under this system's base name may be left by an earlier
+    // run or by another system; only the ones written here may be stored.
+    std::string ownVar_, ownIkw_;
     vs::Reporter& rep_;
     vs::ListHost& host_;
 };
