@@ -47,9 +47,9 @@ uint64_t LseSizeFor(int32_t datNum, int32_t oppNum) {
 
 void VSSYSTEMS::Init() {
     TypNum = DatNum = OppNum = 0;
-    for (std::string* s : {&KTypeName, &RuleName, &RuleSizeName, &HeaderName, &VarName, &InitName,
-                           &KnowName, &EngineName, &OldVarName, &OldInitName, &IKWFile, &VarFile,
-                           &ownVar_, &ownIkw_})
+    for (std::string* s :
+         {&KTypeName, &RuleName, &RuleSizeName, &HeaderName, &VarName, &InitName, &KnowName,
+          &EngineName, &OldVarName, &OldInitName, &IKWFile, &VarFile, &ownVar_, &ownIkw_})
         s->clear();
     PRul = PKnw = POpp = PHead = PVar = -1;
     RuleState = HeadState = VarState = InitNew = Engmod = EngineState = 0;
@@ -338,13 +338,16 @@ int VSSYSTEMS::StoreCopy(std::string& copy, std::string& own, const std::string&
                          std::string& stored) {
     // A copy that already is the stored file (a cancelled edit) stays where it is.
     if (copy == target) return 0;
-    if (copy != own || !vs::FileExists(copy)) {
+    // A stored file handed back by a cancelled edit is copied, so that it
+    // stays with the system that owns it (Save As).
+    const bool handedBack = copy == stored;
+    if (!(handedBack || copy == own) || !vs::FileExists(copy)) {
         // Nothing this system wrote: the stored file stands.
         copy.clear();
         own.clear();
         return 0;
     }
-    if (int err = vs::MoveReplace(copy, target)) {
+    if (int err = handedBack ? vs::CopyReplace(copy, target) : vs::MoveReplace(copy, target)) {
         // Keep the working copy so the next save can store it.
         rep_.GetErr(err);
         return -1;

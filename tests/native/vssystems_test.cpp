@@ -443,6 +443,29 @@ TEST_F(StoredCopiesTest, StaleWorkingCopiesNeverReplaceTheStoredFiles) {
     }
 }
 
+// Cancelled edits hand the stored files back; Save As copies them, and the
+// first system keeps its own.
+TEST_F(StoredCopiesTest, SaveAsAfterCancelledEditsCopiesTheStoredFiles) {
+    sys.GetVarName(work);
+    sys.VarFile = sys.OldVarName;
+    sys.OldVarName.clear();
+    sys.GetInitName(work);
+    sys.IKWFile = sys.OldInitName;
+    sys.OldInitName.clear();
+    const std::string copy = P("sys/copy.lse");
+    sys.NameSys(copy);
+    sys.ChangeName(copy);
+    ASSERT_EQ(sys.SaveSys(), 0);
+    EXPECT_EQ(Get(P("sys/copy.var")), (vs::Bytes{'o', 'l', 'd', 'v'}));
+    EXPECT_EQ(Get(P("sys/copy.ikw")), (vs::Bytes{'o', 'l', 'd', 'i'}));
+    EXPECT_EQ(Get(P("sys/plant.var")), (vs::Bytes{'o', 'l', 'd', 'v'}));
+    EXPECT_EQ(Get(P("sys/plant.ikw")), (vs::Bytes{'o', 'l', 'd', 'i'}));
+    LseFile f = DecodeLse(Get(copy));
+    EXPECT_EQ(f.VarName, P("sys/copy.var"));
+    EXPECT_EQ(f.InitName, P("sys/copy.ikw"));
+    EXPECT_EQ(sys.hwndList->Text(sys.PVar), "\t" + P("sys/copy.var"));
+}
+
 // A copy written before the section was removed is not the current version
 // of the section shown again.
 TEST_F(StoredCopiesTest, RemovedLocalVarsForgetTheirCopy) {
