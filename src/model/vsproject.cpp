@@ -50,6 +50,7 @@ void VSPROJECT::Init() {
     ResAux.clear();
     OldResAux.clear();
     ResName.clear();
+    ownResCopy_.clear();
     for (auto& s : EngineNames) s.clear();
     for (auto& s : ExternFiles) s.clear();
     EngNum = ExtNum = ResNum = 0;
@@ -165,9 +166,26 @@ void VSPROJECT::NameRes(const std::string& path, int keep) {
     }
 }
 
+std::string VSPROJECT::ResCopyPath(const std::string& workDir) const {
+    return FitField(vs::JoinPath(vs::JoinPath(workDir, "temp"), vs::BaseName(VORNName) + ".aux"));
+}
+
 void VSPROJECT::GetResName(const std::string& workDir) {
+    // A file under the copy's name that this project did not write is not its
+    // current version.
     OldResAux = CurrentResults();
-    ResName = FitField(vs::JoinPath(vs::JoinPath(workDir, "temp"), vs::BaseName(VORNName) + ".aux"));
+    ResName = ResCopyPath(workDir);
+}
+
+int VSPROJECT::WriteResCopy(const std::string& workDir, const vs::Bytes& list) {
+    std::string copy = ResCopyPath(workDir);
+    if (int err = vs::WriteWhole(copy, list)) {
+        rep_.GetErr(err);
+        return -1;
+    }
+    ResName = copy;
+    ownResCopy_ = copy;
+    return 0;
 }
 
 int VSPROJECT::GetIndex() const { return hwndList ? hwndList->Selection() : -1; }
@@ -263,25 +281,24 @@ static bool RemoveNames(vs::Bytes& list, const vs::Bytes& resultFile) {
     return changed;
 }
 
-void VSPROJECT::DeleteRes(int index) {
+void VSPROJECT::DeleteRes(int index, const std::string& workDir) {
     if (PRes == -1) return;
-    const std::string& listFile = !ResName.empty() ? ResName : ResAux;
+    // The changed list goes to the working copy, so that closing without
+    // saving keeps the stored list as it was.
+    const std::string current = HasOwnResCopy() ? ResName : ResAux;
     if (index == -1) {
         for (int i = 0; i <= ResNum; ++i) Delete(PRes - 1);
         PRes = -1;
         ResNum = 0;
-        if (vs::FileExists(listFile)) {
-            if (int err = vs::WriteWhole(listFile, {})) rep_.GetErr(err);
-        }
+        if (vs::FileExists(current)) WriteResCopy(workDir, {});
         return;
     }
     --ResNum;
     std::string resultFile = ResTab(Line(index));
     vs::Bytes list, result;
-    if (vs::CanOpenReadWrite(listFile) && vs::ReadWhole(listFile, list) == 0 &&
-        vs::ReadWhole(resultFile, result) == 0 && RemoveNames(list, result)) {
-        if (int err = vs::WriteWhole(listFile, list)) rep_.GetErr(err);
-    }
+    if (vs::ReadWhole(current, list) == 0 && vs::ReadWhole(resultFile, result) == 0 &&
+        RemoveNames(list, result))
+        WriteResCopy(workDir, list);
     Delete(index);
     if (ResNum == 0) {
         Delete(PRes - 1);
@@ -312,15 +329,16 @@ void VSPROJECT::RePos(int after, int delta) {
 int VSPROJECT::ChangeName(const std::string& projectPath) {
     std::string target = vs::Companion(projectPath, ".aux");
     if (!ResName.empty() && ResName != target) {
-        if (!vs::FileExists(ResName)) {
-            // Nothing was written to the working copy: the stored list stands.
+        // A stored list (an abandoned edit hands it back as ResName) is copied
+        // and stays where it is for the project that owns it.
+        const bool stored = ResName == ResAux;
+        if (!(stored || HasOwnResCopy()) || !vs::FileExists(ResName)) {
+            // Nothing this project wrote: the stored list stands.
             ResName.clear();
+            ownResCopy_.clear();
             return 0;
         }
-        // Only a working copy moves; a stored list (an abandoned edit hands
-        // it back as ResName) stays where it is for the project that owns it.
-        int err = ResName == ResAux ? vs::CopyReplace(ResName, target)
-                                    : vs::MoveReplace(ResName, target);
+        int err = stored ? vs::CopyReplace(ResName, target) : vs::MoveReplace(ResName, target);
         if (err) {
             // Keep the working copy so the next save can store it.
             rep_.GetErr(err);
@@ -329,6 +347,7 @@ int VSPROJECT::ChangeName(const std::string& projectPath) {
         ResAux = FitField(target);
     }
     ResName.clear();
+    ownResCopy_.clear();
     return 0;
 }
 

@@ -54,9 +54,14 @@ public:
     void NameDde(const std::string& path);
     void NameRes(const std::string& path, int keep);
     void GetResName(const std::string& workDir);
-    // The results list as it stands now: the working copy when there is one,
-    // else the stored list.
-    std::string CurrentResults() const { return !ResName.empty() ? ResName : ResAux; }
+    // The caller has written the working copy ResName for this project (the
+    // Add Resource "Ok"); only such a copy is stored by the next save.
+    void ResCopyWritten() { ownResCopy_ = ResName; }
+    // ResName is a working copy that this object wrote since it was opened.
+    bool HasOwnResCopy() const { return !ResName.empty() && ResName == ownResCopy_; }
+    // The results list as it stands now: this project's own working copy when
+    // there is one, else the stored list.
+    std::string CurrentResults() const { return HasOwnResCopy() ? ResName : ResAux; }
     int EditItem(std::string& line) const;
     int GetIndex() const;
     int IsMain(int index) const;
@@ -68,7 +73,8 @@ public:
     void DeleteSys(int index);
     void DeleteExt(int index);
     void DeleteDde();
-    void DeleteRes(int index);
+    // Edits the working copy in workDir's temp directory, never the stored list.
+    void DeleteRes(int index, const std::string& workDir);
     int SavePro();
     int OpenPro(const std::string& path);
     int IsDup(const std::string& path) const;
@@ -88,7 +94,12 @@ private:
     void Insert(int index, const std::string& text);
     void Delete(int index);
     std::string Line(int index) const;
+    std::string ResCopyPath(const std::string& workDir) const;
+    int WriteResCopy(const std::string& workDir, const vs::Bytes& list);
 
+    // A file in temp under this project's base name may be left by an earlier
+    // run or by another project; only the one written here may be stored.
+    std::string ownResCopy_;
     vs::Reporter& rep_;
     vs::ListHost& host_;
 };

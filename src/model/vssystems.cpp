@@ -49,8 +49,9 @@ uint64_t LseSizeFor(int32_t datNum, int32_t oppNum) {
 
 void VSSYSTEMS::Init() {
     TypNum = DatNum = OppNum = 0;
-    for (std::string* s : {&KTypeName, &RuleName, &RuleSizeName, &HeaderName, &VarName, &InitName,
-                           &KnowName, &EngineName, &OldVarName, &OldInitName, &IKWFile, &VarFile})
+    for (std::string* s :
+         {&KTypeName, &RuleName, &RuleSizeName, &HeaderName, &VarName, &InitName, &KnowName,
+          &EngineName, &OldVarName, &OldInitName, &IKWFile, &VarFile, &ownVar_, &ownIkw_})
         s->clear();
     PRul = PKnw = POpp = PHead = PVar = -1;
     RuleState = HeadState = VarState = InitNew = Engmod = EngineState = 0;
@@ -210,13 +211,15 @@ std::string VSSYSTEMS::TempCopy(const std::string& workDir, const char* ext) con
     return FitField(vs::JoinPath(vs::JoinPath(workDir, "temp"), vs::BaseName(EngineName) + ext));
 }
 
+// A file under the copy's name that this system did not write is not its
+// current version.
 void VSSYSTEMS::GetVarName(const std::string& workDir) {
-    OldVarName = !VarFile.empty() ? VarFile : VarName;
+    OldVarName = HasOwnVarCopy() ? VarFile : VarName;
     VarFile = TempCopy(workDir, ".var");
 }
 
 void VSSYSTEMS::GetInitName(const std::string& workDir) {
-    OldInitName = !IKWFile.empty() ? IKWFile : InitName;
+    OldInitName = HasOwnInitCopy() ? IKWFile : InitName;
     IKWFile = TempCopy(workDir, ".ikw");
 }
 
@@ -346,23 +349,30 @@ void VSSYSTEMS::DeleteVar() {
     PVar = -1;
     VarName.clear();
     VarFile.clear();
+    ownVar_.clear();
 }
 
-int VSSYSTEMS::StoreCopy(std::string& copy, const std::string& target, std::string& stored) {
+int VSSYSTEMS::StoreCopy(std::string& copy, std::string& own, const std::string& target,
+                         std::string& stored) {
     // A copy that already is the stored file (a cancelled edit) stays where it is.
     if (copy == target) return 0;
-    if (!vs::FileExists(copy)) {
-        // Nothing was written to the working copy: the stored file stands.
+    // A stored file handed back by a cancelled edit is copied, so that it
+    // stays with the system that owns it (Save As).
+    const bool handedBack = copy == stored;
+    if (!(handedBack || copy == own) || !vs::FileExists(copy)) {
+        // Nothing this system wrote: the stored file stands.
         copy.clear();
+        own.clear();
         return 0;
     }
-    if (int err = vs::MoveReplace(copy, target)) {
+    if (int err = handedBack ? vs::CopyReplace(copy, target) : vs::MoveReplace(copy, target)) {
         // Keep the working copy so the next save can store it.
         rep_.GetErr(err);
         return -1;
     }
     stored = target;
     copy.clear();
+    own.clear();
     return 1;
 }
 
@@ -370,12 +380,12 @@ int VSSYSTEMS::ChName(const std::string& path) {
     std::string stem = vs::Stem(path);
     int rc = 0;
     if (VarState == 1 && !VarFile.empty()) {
-        int moved = StoreCopy(VarFile, FitField(stem + ".var"), VarName);
+        int moved = StoreCopy(VarFile, ownVar_, FitField(stem + ".var"), VarName);
         if (moved == 1 && hwndList) hwndList->Replace(PVar, AddTab(VarName));
         if (moved < 0) rc = -1;
     }
     if (InitNew == 1 && !IKWFile.empty()) {
-        if (StoreCopy(IKWFile, FitField(stem + ".ikw"), InitName) < 0) rc = -1;
+        if (StoreCopy(IKWFile, ownIkw_, FitField(stem + ".ikw"), InitName) < 0) rc = -1;
     }
     return rc;
 }
@@ -452,6 +462,8 @@ int VSSYSTEMS::OpenSys(const std::string& path) {
     OldInitName = InitName;
     IKWFile.clear();
     VarFile.clear();
+    ownVar_.clear();
+    ownIkw_.clear();
     DatNum = static_cast<int>(f.Facts.size());
     OppNum = static_cast<int>(f.Opposites.size());
 

@@ -68,6 +68,14 @@ class VSSYSTEMS {
     // lines, as the Add Resource and Result/Opposite dialogs leave them.
     void SetFacts(const std::vector<std::string>& names);
     void SetOpposites(const std::vector<std::string>& pairs);
+    // The caller has written the working copy VarFile (IKWFile) for this
+    // system (the confirming button of its dialog); only such a copy is
+    // stored by the next save.
+    void VarCopyWritten() { ownVar_ = VarFile; }
+    void InitCopyWritten() { ownIkw_ = IKWFile; }
+    // VarFile (IKWFile) is a working copy that this object wrote since it was opened.
+    bool HasOwnVarCopy() const { return !VarFile.empty() && VarFile == ownVar_; }
+    bool HasOwnInitCopy() const { return !IKWFile.empty() && IKWFile == ownIkw_; }
     void NameKnw(const std::string& name);
     void TitleKnw();
     void GetKnw(int i, std::string& out);
@@ -107,9 +115,10 @@ class VSSYSTEMS {
     void DelItems(ListSection s);
     void SetItems(ListSection s, const std::vector<std::string>& texts);
     void DeleteItem(ListSection s, int index);
-    // Moves a working copy onto its stored place: 1 moved, 0 nothing to move,
-    // -1 after reporting.
-    int StoreCopy(std::string& copy, const std::string& target, std::string& stored);
+    // Moves a working copy that this object wrote onto its stored place:
+    // 1 stored, 0 nothing to store, -1 after reporting.
+    int StoreCopy(std::string& copy, std::string& own, const std::string& target,
+                  std::string& stored);
     std::string TempCopy(const std::string& workDir, const char* ext) const;
     std::vector<vs::Dat> FactsToStore();
 
@@ -117,6 +126,9 @@ class VSSYSTEMS {
     void Delete(int index);
     std::string Line(int index) const;
 
+    // Files in temp under this system's base name may be left by an earlier
+    // run or by another system; only the ones written here may be stored.
+    std::string ownVar_, ownIkw_;
     vs::Reporter& rep_;
     vs::ListHost& host_;
 };

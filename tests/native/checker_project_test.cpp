@@ -129,6 +129,7 @@ TEST(CheckProject, ReadsTheWorkingCopyAndLeavesTheResultsNamesAlone) {
     // While the results list is being edited, its working copy is the current one.
     WriteBytes(d.Path("work.aux"), NameFile({"hot", "cold"}));
     p.pro.ResName = d.Path("work.aux");
+    p.pro.ResCopyWritten();  // as the Add Resource "Ok" leaves it
     p.pro.OldResAux = "kept";
     EXPECT_EQ(Check(p.pro, d).lines[0], d.Path("boiler.rul"));
     EXPECT_EQ(p.pro.ResName, d.Path("work.aux"));

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <functional>
 
 #include "core/fileio.h"
 #include "core/paths.h"
@@ -308,52 +309,145 @@ class ResultsTest : public ProjectTest {
         pro.NameRes(r1, 1);
         pro.NameRes(r2, 1);
     }
+    // What the Add Resource "Ok" does with the working copy.
+    void WriteCopy(const Bytes& list) {
+        WriteBytes(pro.ResName, list);
+        pro.ResCopyWritten();
+    }
+    void Remove(int index) { pro.DeleteRes(index, dir.str()); }
 };
 
 TEST_F(ResultsTest, RemovingAResultFileRemovesEveryNameItHolds) {
-    pro.DeleteRes(LineOf(r1));
+    Remove(LineOf(r1));
     // C goes although r2 also holds it.
-    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), (Strings{"B", "D"}));
+    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(work)), (Strings{"B", "D"}));
+    EXPECT_EQ(pro.ResName, work);
     EXPECT_EQ(pro.ResNum, 1);
     EXPECT_EQ(Shown(),
               (Strings{"VORNName", "\t" + vrn, "System", "\ts1.lse", "Results", "\t" + r2}));
-    pro.DeleteRes(LineOf(r2));
-    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), (Strings{"B"}));
+    Remove(LineOf(r2));
+    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(work)), (Strings{"B"}));
     EXPECT_EQ(pro.PRes, -1);
     EXPECT_EQ(Shown(), (Strings{"VORNName", "\t" + vrn, "System", "\ts1.lse"}));
+    // The stored list changes with the save only.
+    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), (Strings{"A", "B", "C", "D"}));
+    ASSERT_EQ(pro.SavePro(), 0);
+    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), (Strings{"B"}));
+    EXPECT_FALSE(vs::FileExists(work));
 }
 
-TEST_F(ResultsTest, RemovalEditsTheWorkingCopyWhenThereIsOne) {
-    pro.GetResName(dir.str());
-    ASSERT_EQ(pro.ResName, work);
-    WriteBytes(work, NameFile({"A", "B", "C"}));
-    pro.DeleteRes(LineOf(r2));
-    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(work)), (Strings{"A", "B"}));
-    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), (Strings{"A", "B", "C", "D"}));
+// A removal starts from the current version: the copy this project wrote, else
+// the stored list, never a file that another run left under the copy's name.
+TEST_F(ResultsTest, RemovalStartsFromTheCopyThisProjectWrote) {
+    struct Case {
+        const char* what;
+        bool written;  // by this project
+        Strings copy, after;
+    } cases[] = {
+        {"copy written by the Add Resource Ok", true, {"A", "B", "C", "E"}, {"A", "B", "E"}},
+        {"copy left by an earlier run", false, {"X", "C", "Y"}, {"A", "B"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const Bytes copy = vs::WriteNameRecords(c.copy);
+        pro.GetResName(dir.str());
+        ASSERT_EQ(pro.ResName, work);
+        if (c.written)
+            WriteCopy(copy);
+        else
+            WriteBytes(work, copy);
+        Remove(LineOf(r2));
+        EXPECT_EQ(vs::ReadNameRecords(ReadBytes(work)), c.after);
+        EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), (Strings{"A", "B", "C", "D"}));
+    }
 }
 
 TEST_F(ResultsTest, UnopenableFilesRemoveTheLineOnly) {
     std::filesystem::remove(r1);
-    pro.DeleteRes(LineOf(r1));
+    Remove(LineOf(r1));
     EXPECT_EQ(pro.ResNum, 1);
     EXPECT_EQ(LineOf(r1), -1);
-    MakeReadOnly(aux);
-    pro.DeleteRes(LineOf(r2));
+    EXPECT_FALSE(vs::FileExists(work));
+    EXPECT_TRUE(rep.shown.empty());
+
+    // A working copy that cannot be written: the failure is told, and the
+    // stored list is not edited in its place.
+    std::filesystem::create_directories(dir.Path("temp/plant.aux/busy"));
+    Remove(LineOf(r2));
     EXPECT_EQ(pro.ResNum, 0);
+    EXPECT_EQ(LineOf(r2), -1);
+    ASSERT_EQ(rep.shown.size(), 1u);
+    EXPECT_EQ(rep.shown[0].caption, "WARNING");
+    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), (Strings{"A", "B", "C", "D"}));
+    ASSERT_EQ(pro.SavePro(), 0);
     EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), (Strings{"A", "B", "C", "D"}));
 }
 
+TEST_F(ResultsTest, ReadOnlyStoredListIsOnlyRead) {
+    MakeReadOnly(aux);
+    Bytes before = ReadBytes(aux);
+    Remove(LineOf(r2));
+    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(work)), (Strings{"A", "B"}));
+    EXPECT_EQ(ReadBytes(aux), before);
+}
+
 TEST_F(ResultsTest, RemovingTheTitleClearsTheWholeList) {
-    pro.DeleteRes(-1);
+    Remove(-1);
     EXPECT_EQ(Shown(), (Strings{"VORNName", "\t" + vrn, "System", "\ts1.lse"}));
     EXPECT_EQ(pro.ResNum, 0);
     EXPECT_EQ(pro.PRes, -1);
+    EXPECT_EQ(vs::FileSize(work), 0);
+    EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), (Strings{"A", "B", "C", "D"}));
+    ASSERT_EQ(pro.SavePro(), 0);
     EXPECT_EQ(vs::FileSize(aux), 0);
 
     std::filesystem::remove(aux);  // a missing list is not created
     pro.NameRes(r1, 1);
-    pro.DeleteRes(-1);
+    Remove(-1);
+    EXPECT_FALSE(vs::FileExists(work));
+    ASSERT_EQ(pro.SavePro(), 0);
     EXPECT_FALSE(vs::FileExists(aux));
+}
+
+// Closing without saving ("No") drops the removal; saving ("Yes") keeps the
+// project file and the results list in step.
+TEST_F(ResultsTest, ClosingWithoutSavingKeepsTheStoredListAsItWas) {
+    struct Case {
+        const char* what;
+        bool title;  // the whole section, else the item r1
+        bool save;
+        Strings listed, names;  // after reopening
+    } cases[] = {
+        {"item, No", false, false, {r1, r2}, {"A", "B", "C", "D"}},
+        {"title, No", true, false, {r1, r2}, {"A", "B", "C", "D"}},
+        {"item, Yes", false, true, {r2}, {"B", "D"}},
+        {"title, Yes", true, true, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ASSERT_EQ(pro.SavePro(), 0);
+        const Bytes storedAux = ReadBytes(aux), storedVrn = ReadBytes(vrn);
+        Reopen();
+        Remove(c.title ? -1 : LineOf(r1));
+        EXPECT_EQ(ReadBytes(aux), storedAux);
+        if (c.save) {
+            ASSERT_EQ(pro.SavePro(), 0);
+        }
+        pro.DestroyPro();
+        pro.Init();
+        if (!c.save) {
+            EXPECT_EQ(ReadBytes(aux), storedAux);
+            EXPECT_EQ(ReadBytes(vrn), storedVrn);
+        }
+        ASSERT_EQ(pro.OpenPro(vrn), 0);
+        Strings listed;
+        for (int i = 0; i < pro.ResNum; ++i) listed.push_back(pro.ResTab(Shown()[pro.PRes + i]));
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(vs::ReadNameRecords(ReadBytes(aux)), c.names);
+        EXPECT_TRUE(rep.shown.empty());
+    }
 }
 
 TEST_F(ResultsTest, GetResNameNamesTheWorkingCopyAfterTheProject) {
@@ -363,6 +457,9 @@ TEST_F(ResultsTest, GetResNameNamesTheWorkingCopyAfterTheProject) {
     EXPECT_EQ(pro.ResName, vs::JoinPath(vs::JoinPath("W", "temp"), "my.aux"));
     std::string first = pro.ResName;
     pro.GetResName("W");
+    EXPECT_EQ(pro.OldResAux, aux);  // nothing written yet: the stored list stands
+    pro.ResCopyWritten();
+    pro.GetResName("W");
     EXPECT_EQ(pro.OldResAux, first);  // the pending copy is the current version
 }
 
@@ -370,7 +467,7 @@ TEST_F(ResultsTest, SavingMovesTheWorkingCopyNextToTheProject) {
     std::string saved = dir.Path("copy.vrn"), savedAux = dir.Path("copy.aux");
     WriteText(savedAux, "stale");
     pro.GetResName(dir.str());
-    WriteBytes(work, NameFile({"A", "B"}));
+    WriteCopy(NameFile({"A", "B"}));
     pro.ChName(saved);
     EXPECT_EQ(Shown()[1], "\t" + saved);
     ASSERT_EQ(pro.SavePro(), 0);
@@ -390,6 +487,63 @@ TEST_F(ResultsTest, MissingWorkingCopyLeavesTheStoredListAlone) {
     EXPECT_EQ(pro.ResName, "");
 }
 
+// A file under the working copy's name that this project did not write in this
+// run (an earlier run, another project of the same base name, or this project
+// before it was closed) never replaces the stored list.
+TEST_F(ResultsTest, StaleWorkingCopyNeverReplacesTheStoredList) {
+    const Bytes stale = NameFile({"X", "Y"});
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"saved at once", [] {}},
+        {"edit closed by the close box", [&] { pro.GetResName(dir.str()); }},
+        {"edit cancelled",
+         [&] {
+             pro.GetResName(dir.str());
+             pro.ResName = pro.OldResAux;
+             pro.OldResAux.clear();
+         }},
+        {"written by another project of the same base name",
+         [&] {
+             vs::VSPROJECT elsewhere(rep, host);
+             elsewhere.NamePro(dir.Path("other/plant.vrn"));
+             elsewhere.GetResName(dir.str());
+             WriteBytes(elsewhere.ResName, stale);
+             elsewhere.ResCopyWritten();
+             pro.GetResName(dir.str());
+         }},
+        {"written before this project was closed and opened again",
+         [&] {
+             ASSERT_EQ(pro.SavePro(), 0);
+             pro.GetResName(dir.str());
+             WriteCopy(stale);
+             Reopen();
+             pro.GetResName(dir.str());
+         }},
+    };
+    for (const auto& [what, edit] : cases) {
+        SCOPED_TRACE(what);
+        SetUp();
+        WriteBytes(work, stale);
+        const Bytes stored = ReadBytes(aux);
+        edit();
+        if (!pro.OldResAux.empty()) {
+            EXPECT_EQ(pro.OldResAux, aux);  // what the dialog reads
+        }
+        ASSERT_EQ(pro.SavePro(), 0);
+        EXPECT_EQ(ReadBytes(aux), stored);
+        EXPECT_EQ(pro.ResAux, aux);
+        EXPECT_EQ(pro.ResName, "");
+        EXPECT_EQ(ReadBytes(work), stale);  // not ours to move or delete
+
+        // Nor is it taken to a new name by Save As.
+        pro.GetResName(dir.str());
+        pro.ChName(dir.Path("copy.vrn"));
+        ASSERT_EQ(pro.SavePro(), 0);
+        EXPECT_FALSE(vs::FileExists(dir.Path("copy.aux")));
+        std::filesystem::remove(dir.Path("copy.vrn"));
+        EXPECT_TRUE(rep.shown.empty());
+    }
+}
+
 TEST_F(ResultsTest, SaveAsAfterAnAbandonedEditCopiesTheStoredList) {
     pro.GetResName(dir.str());
     pro.ResName = pro.OldResAux;  // the edit is abandoned: back to the stored list
@@ -407,11 +561,12 @@ TEST_F(ResultsTest, WorkingCopyThatCannotBeMovedIsKept) {
     std::filesystem::remove(aux);
     std::filesystem::create_directories(dir.Path("plant.aux/busy"));  // blocks the target
     pro.GetResName(dir.str());
-    WriteBytes(work, NameFile({"A"}));
+    WriteCopy(NameFile({"A"}));
     EXPECT_EQ(pro.ChangeName(vrn), -1);
     EXPECT_EQ(pro.ResName, work);
     EXPECT_EQ(vs::ReadNameRecords(ReadBytes(work)), (Strings{"A"}));
     EXPECT_EQ(pro.ResAux, aux);
+    EXPECT_TRUE(pro.HasOwnResCopy());  // the next save still stores it
 }
 
 // ---- damaged and unreadable files ----

@@ -75,15 +75,18 @@ class SystemTest : public ::testing::Test {
         s.KTypeName = vs::Companion(base, ".typ");
         s.TypNum = 2;
     }
-    // Local variables edited through the working copy.
+    // Local variables edited through the working copy, as the confirming
+    // button of their dialog leaves them.
     void EditVars(vs::VSSYSTEMS& s, const vs::Bytes& content) {
         s.GetVarName(work);
         Put(s.VarFile, content);
+        s.VarCopyWritten();
         s.NameVar(work);
     }
     void EditInit(vs::VSSYSTEMS& s, const vs::Bytes& content) {
         s.GetInitName(work);
         Put(s.IKWFile, content);
+        s.InitCopyWritten();
         s.InitNew = 1;
     }
 
@@ -363,6 +366,103 @@ TEST_F(StoredCopiesTest, SavingWithoutANewCopyKeepsTheStoredFiles) {
         EXPECT_EQ(f.InitName, P("sys/plant.ikw"));
         EXPECT_TRUE(rep.shown.empty());
     }
+}
+
+// Files under the working copies' names that this system did not write in
+// this run (an earlier run, another system of the same base name, or this
+// system before it was closed) are neither read as the current version nor
+// stored by a save.
+TEST_F(StoredCopiesTest, StaleWorkingCopiesNeverReplaceTheStoredFiles) {
+    const vs::Bytes staleVar = {'s', 'v'}, staleIkw = {'s', 'i'};
+    auto editWithoutWriting = [&](vs::VSSYSTEMS& s) {
+        s.GetVarName(work);
+        s.NameVar(work);
+        s.GetInitName(work);
+        s.InitNew = 1;
+    };
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"dialogs ended without writing", [&] { editWithoutWriting(sys); }},
+        {"written by another system of the same base name",
+         [&] {
+             fs::create_directories(root / "other");
+             vs::VSSYSTEMS other(rep, host);
+             New(other, P("other/plant.lse"));
+             EditVars(other, staleVar);
+             EditInit(other, staleIkw);
+             editWithoutWriting(sys);
+         }},
+        {"written before this system was closed and opened again",
+         [&] {
+             EditVars(sys, staleVar);
+             EditInit(sys, staleIkw);
+             sys.DestroySys();
+             Open(sys, lse);
+             editWithoutWriting(sys);
+         }},
+    };
+    for (const auto& [what, edit] : cases) {
+        SCOPED_TRACE(what);
+        Open(sys, lse);
+        Put(P("work/temp/plant.var"), staleVar);
+        Put(P("work/temp/plant.ikw"), staleIkw);
+        edit();
+        EXPECT_EQ(sys.OldVarName, P("sys/plant.var"));  // what the dialogs read
+        EXPECT_EQ(sys.OldInitName, P("sys/plant.ikw"));
+        ASSERT_EQ(sys.SaveSys(), 0);
+        EXPECT_EQ(Get(P("sys/plant.var")), (vs::Bytes{'o', 'l', 'd', 'v'}));
+        EXPECT_EQ(Get(P("sys/plant.ikw")), (vs::Bytes{'o', 'l', 'd', 'i'}));
+        vs::LseFile f = vs::DecodeLse(Get(lse));
+        EXPECT_EQ(f.VarName, P("sys/plant.var"));
+        EXPECT_EQ(f.InitName, P("sys/plant.ikw"));
+        // Not ours to move or delete.
+        EXPECT_EQ(Get(P("work/temp/plant.var")), staleVar);
+        EXPECT_EQ(Get(P("work/temp/plant.ikw")), staleIkw);
+
+        // Nor are they taken to a new name by Save As.
+        editWithoutWriting(sys);
+        sys.NameSys(P("sys/copy.lse"));
+        sys.ChangeName(P("sys/copy.lse"));
+        ASSERT_EQ(sys.SaveSys(), 0);
+        EXPECT_FALSE(vs::FileExists(P("sys/copy.var")));
+        EXPECT_FALSE(vs::FileExists(P("sys/copy.ikw")));
+        EXPECT_TRUE(rep.shown.empty());
+    }
+}
+
+// Cancelled edits hand the stored files back; Save As copies them, and the
+// first system keeps its own.
+TEST_F(StoredCopiesTest, SaveAsAfterCancelledEditsCopiesTheStoredFiles) {
+    sys.GetVarName(work);
+    sys.VarFile = sys.OldVarName;
+    sys.OldVarName.clear();
+    sys.GetInitName(work);
+    sys.IKWFile = sys.OldInitName;
+    sys.OldInitName.clear();
+    const std::string copy = P("sys/copy.lse");
+    sys.NameSys(copy);
+    sys.ChangeName(copy);
+    ASSERT_EQ(sys.SaveSys(), 0);
+    EXPECT_EQ(Get(P("sys/copy.var")), (vs::Bytes{'o', 'l', 'd', 'v'}));
+    EXPECT_EQ(Get(P("sys/copy.ikw")), (vs::Bytes{'o', 'l', 'd', 'i'}));
+    EXPECT_EQ(Get(P("sys/plant.var")), (vs::Bytes{'o', 'l', 'd', 'v'}));
+    EXPECT_EQ(Get(P("sys/plant.ikw")), (vs::Bytes{'o', 'l', 'd', 'i'}));
+    vs::LseFile f = vs::DecodeLse(Get(copy));
+    EXPECT_EQ(f.VarName, P("sys/copy.var"));
+    EXPECT_EQ(f.InitName, P("sys/copy.ikw"));
+    EXPECT_EQ(sys.hwndList->Text(sys.PVar), "\t" + P("sys/copy.var"));
+}
+
+// A copy written before the section was removed is not the current version
+// of the section shown again.
+TEST_F(StoredCopiesTest, RemovedLocalVarsForgetTheirCopy) {
+    EditVars(sys, {'n', 'e', 'w', 'v'});
+    sys.DeleteVar();
+    sys.GetVarName(work);
+    EXPECT_EQ(sys.OldVarName, "");
+    EXPECT_FALSE(sys.HasOwnVarCopy());
+    sys.NameVar(work);
+    ASSERT_EQ(sys.SaveSys(), 0);
+    EXPECT_EQ(Get(P("sys/plant.var")), (vs::Bytes{'o', 'l', 'd', 'v'}));
 }
 
 TEST_F(StoredCopiesTest, SavingAfterAnEditMovesTheWorkingCopies) {

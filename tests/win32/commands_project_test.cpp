@@ -315,7 +315,7 @@ TEST_F(ProjectCommands, CommandsWaitForTheOwnerlessDialogEditingTheProject) {
         SendMessageA(HWND(Pro().GetHwnd()), WM_SYSCOMMAND, SC_CLOSE, 0);
         Command(IDM_SAVEVORN);
         Command(IDM_ADDRESULT);
-        Command(IDM_ADDKNOW);  // the system's Add_Box would take over vs::Ws().Hand.AddType
+        Command(IDM_ADDKNOW);  // the system's Add_Box would take over AddType
         Pump();
         EXPECT_TRUE(shown.empty());  // no question: the project stays
         EXPECT_EQ(dialogs.size(), 1u);

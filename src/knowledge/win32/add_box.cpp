@@ -73,7 +73,10 @@ void OkResults(HWND dlg) {
     std::vector<std::string> rows = ListRows(System(dlg));
     Project().NameRes(vs::Ws().Hand.ResulFile, int(rows.size()));
     const std::string& path = Project().ResName;
-    if (int err = vs::WriteNameFile(path, rows)) vs::ReportWriteFail(boxes, path, err);
+    if (int err = vs::WriteNameFile(path, rows))
+        vs::ReportWriteFail(boxes, path, err);
+    else
+        Project().ResCopyWritten();
 }
 
 void OnOk(HWND dlg) {

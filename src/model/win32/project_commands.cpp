@@ -177,7 +177,7 @@ void AddDDE(HWND frame) {
 }
 
 void AddResult(HWND frame) {
-    if (Refused(Edited::Project, "Add_Box")) return;  // an open one still reads vs::Ws().Hand.ResulFile
+    if (Refused(Edited::Project, "Add_Box")) return;  // an open one still reads ResulFile
     vs::Ws().Hand.ResulFile.clear();
     if (!NeedProject(frame, "Add Result")) return;
     vs::WindowRef window = Project().GetHwnd();
@@ -201,7 +201,7 @@ void Remove(HWND frame) {
     } else if (p.DDEState == 1 && p.IsDde(i)) {
         p.DeleteDde();
     } else if (p.IsRes(i)) {
-        p.DeleteRes(p.IsRes(i) == 1 ? -1 : i);
+        p.DeleteRes(p.IsRes(i) == 1 ? -1 : i, vs::Ws().WorkPath);
     } else if (!HoldsAnyItem(p)) {
         GrayMenu(frame, 1);
     }

@@ -167,7 +167,7 @@ void AddHeader(HWND frame) {
 }
 
 void AddOpposite(HWND frame) {
-    if (Refused(Edited::System, "Result_Box")) return;  // an open one still reads vs::Ws().Hand.ResultFileName
+    if (Refused(Edited::System, "Result_Box")) return;  // an open one still reads ResultFileName
     vs::Ws().Hand.ResultFileName.clear();
     if (!NeedSystem(frame, "Add Opposite")) return;
     if (!AskOpen(kRstFilters, "Add Opposites", ".rst", vs::Ws().Hand.ResultFileName)) return;
