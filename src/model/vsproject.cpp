@@ -4,6 +4,7 @@
 
 #include "core/fileio.h"
 #include "core/paths.h"
+#include "model/sections.h"
 
 namespace vs {
 
@@ -167,7 +168,7 @@ void VSPROJECT::NameRes(const std::string& path, int keep) {
 }
 
 std::string VSPROJECT::ResCopyPath(const std::string& workDir) const {
-    return FitField(vs::JoinPath(vs::JoinPath(workDir, "temp"), vs::BaseName(VORNName) + ".aux"));
+    return WorkingCopyPath(workDir, VORNName, ".aux");
 }
 
 void VSPROJECT::GetResName(const std::string& workDir) {
@@ -200,13 +201,6 @@ int VSPROJECT::EditItem(std::string& line) const {
     if (Pdde != -1 && sel == Pdde) return 4;
     if (IsRes(sel) == 2) return 5;
     return 0;
-}
-
-// 1 for a section's title, 2 for one of its item lines.
-static int InSection(int index, int pos, int num) {
-    if (pos == -1) return 0;
-    if (index == pos - 1) return 1;
-    return index >= pos && index < pos + num ? 2 : 0;
 }
 
 int VSPROJECT::IsMain(int index) const { return InSection(index, PMain, 1) ? 1 : 0; }
@@ -327,25 +321,8 @@ void VSPROJECT::RePos(int after, int delta) {
 }
 
 int VSPROJECT::ChangeName(const std::string& projectPath) {
-    std::string target = vs::Companion(projectPath, ".aux");
-    if (!ResName.empty() && ResName != target) {
-        // A stored list (an abandoned edit hands it back as ResName) is copied
-        // and stays where it is for the project that owns it.
-        const bool stored = ResName == ResAux;
-        if (!(stored || HasOwnResCopy()) || !vs::FileExists(ResName)) {
-            // Nothing this project wrote: the stored list stands.
-            ResName.clear();
-            ownResCopy_.clear();
-            return 0;
-        }
-        int err = stored ? vs::CopyReplace(ResName, target) : vs::MoveReplace(ResName, target);
-        if (err) {
-            // Keep the working copy so the next save can store it.
-            rep_.GetErr(err);
-            return -1;
-        }
-        ResAux = FitField(target);
-    }
+    std::string target = FitField(vs::Companion(projectPath, ".aux"));
+    if (StoreCopy(ResName, ownResCopy_, target, ResAux, rep_) < 0) return -1;
     ResName.clear();
     ownResCopy_.clear();
     return 0;

@@ -5,6 +5,7 @@
 
 #include "core/fileio.h"
 #include "core/paths.h"
+#include "model/sections.h"
 
 namespace vs {
 
@@ -108,13 +109,6 @@ int VSSYSTEMS::GetIndex() const {
     return hwndList ? hwndList->Selection() : -1;
 }
 
-// 1 for a section's title, 2 for one of its item lines.
-static int InSection(int index, int pos, int num) {
-    if (pos == -1) return 0;
-    if (index == pos - 1) return 1;
-    return index >= pos && index < pos + num ? 2 : 0;
-}
-
 int VSSYSTEMS::IsRule(int index) const {
     return InSection(index, PRul, 1) ? 1 : 0;
 }
@@ -208,7 +202,7 @@ void VSSYSTEMS::NameVar(const std::string& workDir) {
 }
 
 std::string VSSYSTEMS::TempCopy(const std::string& workDir, const char* ext) const {
-    return FitField(vs::JoinPath(vs::JoinPath(workDir, "temp"), vs::BaseName(EngineName) + ext));
+    return WorkingCopyPath(workDir, EngineName, ext);
 }
 
 // A file under the copy's name that this system did not write is not its
@@ -352,40 +346,16 @@ void VSSYSTEMS::DeleteVar() {
     ownVar_.clear();
 }
 
-int VSSYSTEMS::StoreCopy(std::string& copy, std::string& own, const std::string& target,
-                         std::string& stored) {
-    // A copy that already is the stored file (a cancelled edit) stays where it is.
-    if (copy == target) return 0;
-    // A stored file handed back by a cancelled edit is copied, so that it
-    // stays with the system that owns it (Save As).
-    const bool handedBack = copy == stored;
-    if (!(handedBack || copy == own) || !vs::FileExists(copy)) {
-        // Nothing this system wrote: the stored file stands.
-        copy.clear();
-        own.clear();
-        return 0;
-    }
-    if (int err = handedBack ? vs::CopyReplace(copy, target) : vs::MoveReplace(copy, target)) {
-        // Keep the working copy so the next save can store it.
-        rep_.GetErr(err);
-        return -1;
-    }
-    stored = target;
-    copy.clear();
-    own.clear();
-    return 1;
-}
-
 int VSSYSTEMS::ChName(const std::string& path) {
     std::string stem = vs::Stem(path);
     int rc = 0;
     if (VarState == 1 && !VarFile.empty()) {
-        int moved = StoreCopy(VarFile, ownVar_, FitField(stem + ".var"), VarName);
+        int moved = StoreCopy(VarFile, ownVar_, FitField(stem + ".var"), VarName, rep_);
         if (moved == 1 && hwndList) hwndList->Replace(PVar, AddTab(VarName));
         if (moved < 0) rc = -1;
     }
     if (InitNew == 1 && !IKWFile.empty()) {
-        if (StoreCopy(IKWFile, ownIkw_, FitField(stem + ".ikw"), InitName) < 0) rc = -1;
+        if (StoreCopy(IKWFile, ownIkw_, FitField(stem + ".ikw"), InitName, rep_) < 0) rc = -1;
     }
     return rc;
 }

@@ -115,10 +115,6 @@ class VSSYSTEMS {
     void DelItems(ListSection s);
     void SetItems(ListSection s, const std::vector<std::string>& texts);
     void DeleteItem(ListSection s, int index);
-    // Moves a working copy that this object wrote onto its stored place:
-    // 1 stored, 0 nothing to store, -1 after reporting.
-    int StoreCopy(std::string& copy, std::string& own, const std::string& target,
-                  std::string& stored);
     std::string TempCopy(const std::string& workDir, const char* ext) const;
     std::vector<vs::Dat> FactsToStore();
 
