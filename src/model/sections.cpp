@@ -17,8 +17,8 @@ std::string WorkingCopyPath(const std::string& workDir, const std::string& objec
     return FitField(JoinPath(JoinPath(workDir, "temp"), BaseName(objectPath) + ext));
 }
 
-int StoreCopy(std::string& copy, std::string& own, const std::string& target,
-              std::string& stored, Reporter& rep) {
+int StoreCopy(std::string& copy, std::string& own, const std::string& target, std::string& stored,
+              Reporter& rep) {
     // A copy that already is the stored file (a cancelled edit) stays where it is.
     if (copy.empty() || copy == target) return 0;
     const bool handedBack = copy == stored;

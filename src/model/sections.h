@@ -21,7 +21,7 @@ std::string WorkingCopyPath(const std::string& workDir, const std::string& objec
 // copied, so that it stays with the object that owns it (Save As); anything
 // else is not this object's to store. 1 stored (stored names the target), 0
 // nothing to store, -1 after reporting (the copy is kept for the next save).
-int StoreCopy(std::string& copy, std::string& own, const std::string& target,
-              std::string& stored, Reporter& rep);
+int StoreCopy(std::string& copy, std::string& own, const std::string& target, std::string& stored,
+              Reporter& rep);
 
 }  // namespace vs

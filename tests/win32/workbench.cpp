@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "shell/win32/app.h"
+#include "shell/win32/dialogs.h"
+#include "shell/win32/process.h"
 #include "shell/win32/frame.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/msgbox.h"
@@ -62,6 +64,8 @@ void Workbench::TearDown() {
     Pump();
     SetMessageBoxHook(nullptr);
     SetFileDlgHook(nullptr);
+    SetDialogHook(nullptr);
+    SetProcessHook(nullptr);
     char tmp[MAX_PATH];
     GetTempPathA(sizeof tmp, tmp);
     SetCurrentDirectoryA(tmp);
