@@ -1,4 +1,5 @@
 // vorn: the headless work of the workbench for scripts and CI.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -47,8 +48,16 @@ int main(int argc, char** argv) {
     using namespace vs;
     if (argc < 2) return Usage(stderr);
     if (!std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "--help")) return Usage(stdout);
-    for (const auto& c : kCommands)
-        if (!std::strcmp(argv[1], c.name)) return c.run(Args(argv + 2, argv + argc));
+    for (const auto& c : kCommands) {
+        if (std::strcmp(argv[1], c.name) != 0) continue;
+        int rc = c.run(Args(argv + 2, argv + argc));
+        // Output that never arrived (a full disk, a closed pipe) is a failure.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            Fail(std::string("cannot write the output: ") + std::strerror(errno));
+            return 1;
+        }
+        return rc;
+    }
     Fail(std::string("unknown command '") + argv[1] + "'");
     return Usage(stderr);
 }

@@ -155,3 +155,18 @@ TEST(VornCli, FailuresGiveOneLineOnStandardError) {
         EXPECT_EQ(r.err.rfind(c.start, 0), 0u) << r.err;
     }
 }
+
+// Output that cannot be written is a failure, not a success.
+TEST(VornCli, UnwritableOutputFails) {
+    ScratchDir d;
+    std::string vrn = d.Path("p.vrn");
+    WriteBytes(vrn, PlantVrn());
+    for (const char* cmd : {"show", "dump"}) {
+        SCOPED_TRACE(cmd);
+        std::string line = std::string("'") + VORN_EXE + "' " + cmd + " " + Quoted(vrn) +
+                           " >/dev/full 2>'" + d.Path("err.txt") + "'";
+        int st = std::system(line.c_str());
+        EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 1);
+        EXPECT_NE(ReadText(d.Path("err.txt")).find("cannot write the output"), std::string::npos);
+    }
+}
