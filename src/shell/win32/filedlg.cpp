@@ -47,14 +47,22 @@ static FileDlgAnswer RunDialog(const FileDlgRequest& rq) {
     return a;
 }
 
+const char kPathTooLong[] =
+    "The path is too long for the VORN files (at most 254 characters). Choose a shorter one.";
+
 static int FileDlg(bool save, const FileFilters& filters, const char* title, const char* defExt,
                    std::string& name, DWORD extra) {
     name.clear();
     DWORD flags = extra | OFN_HIDEREADONLY | (save ? 0 : OFN_FILEMUSTEXIST);
     FileDlgAnswer a = RunDialog({save, filters, title, defExt ? defExt : "", flags});
-    if (a.chosen) {
-        name = a.path.substr(0, 255);
+    if (a.chosen && a.path.size() < 255) {
+        name = a.path;
         return 0;
+    }
+    if (a.chosen) {
+        // Cut to its field, the name would stand for another file.
+        VsMessageBox(nullptr, kPathTooLong, "WARNING", MB_OK | MB_ICONSTOP);
+        return 1;
     }
     Errval = a.error;
     if (Errval != 0)

@@ -31,6 +31,9 @@ int OpenDlg(const FileFilters& filters, const char* title, const char* defExt, s
             DWORD extra);
 int SaveDlg(const FileFilters& filters, const char* title, const char* defExt, std::string& name,
             DWORD extra);
+// Shown when the chosen path does not fit the files' 255-byte fields.
+extern const char kPathTooLong[];
+
 // The open dialog; true with the chosen path.
 inline bool AskOpen(const FileFilters& filters, const char* title, const char* defExt,
                     std::string& path, DWORD extra = 0) {

@@ -1,5 +1,5 @@
-// The process-start seam: a real program with its output taken to a file,
-// and the hook that answers instead in tests.
+// The process-start and file-dialog seams: what they do and how a test
+// answers them.
 #include <fstream>
 #include <sstream>
 
@@ -33,4 +33,28 @@ TEST_F(Workbench, StartProcessGoesThroughTheHookWhenOneIsSet) {
     EXPECT_TRUE(StartProcess({"vornbcc a b c", "", "", false}).started);
     SetProcessHook(nullptr);
     EXPECT_EQ(asked, std::vector<std::string>{"vornbcc a b c"});
+}
+
+// A path longer than the files' fields is refused where it is chosen, rather
+// than cut into the name of another file.
+TEST_F(Workbench, AChosenPathLongerThanTheFieldIsRefused) {
+    std::string name;
+    for (size_t len : {254u, 255u}) {
+        SCOPED_TRACE(len);
+        shown.clear();
+        std::string path = "C:\\" + std::string(len - 7, 'a') + ".vrn";
+        ASSERT_EQ(path.size(), len);
+        dialogAnswers.push_back({true, path, 0});
+        int rc = OpenDlg({{"*.vrn", "*.vrn"}}, "Open", ".vrn", name, 0);
+        if (len == 254) {
+            EXPECT_EQ(rc, 0);
+            EXPECT_EQ(name, path);
+            EXPECT_TRUE(shown.empty());
+        } else {
+            EXPECT_EQ(rc, 1);
+            EXPECT_EQ(name, "");
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text, kPathTooLong);
+        }
+    }
 }
