@@ -255,3 +255,19 @@ TEST_F(Debug, ManyLinesArriveInFullAndInOrderWhileMessagesAreAnswered) {
     ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &si));
     EXPECT_EQ(si.nMax, int(want.size()) - 1) << "the scroll bar was left as before the lines";
 }
+
+// The dialog opens over the middle of the frame, not over its menu bar.
+TEST_F(Debug, DialogIsCentredOnTheFrame) {
+    Start();
+    WriteSystem("boiler", "Rule 1\r\nEndRule\r\n", {});
+    OpenProject({"boiler.lse"});
+    RECT d{}, f{};
+    RunDebug([&](HWND dlg) {
+        GetWindowRect(dlg, &d);
+        GetWindowRect(frame, &f);
+        PostMessageA(dlg, WM_CLOSE, 0, 0);
+    });
+    EXPECT_NEAR(d.left + d.right, f.left + f.right, 2);
+    EXPECT_NEAR(d.top + d.bottom, f.top + f.bottom, 2);
+    EXPECT_GT(d.top, f.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU));
+}
