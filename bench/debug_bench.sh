@@ -15,13 +15,14 @@
 # Targets: 20,000 rules under 2 s, 100,000 rules under 10 s; the script fails
 # when one is missed or when the lines differ.
 #
-# Figures (wine-8.0 on Xvfb, 2 cores shared with other work; seconds; `vorn
-# check` as a whole process, its lines written to a file):
+# Figures (wine-8.0 on Xvfb, 2 cores shared with other builds; seconds, the
+# range of five runs; `vorn check` as a whole process, its lines written to
+# a file):
 #
-#   rules    MB    lines    vorn check   Debug   longest wait for an answer
-#   2000     0.19    3252      0.03       0.05     0.024
-#   20000    1.94   32502      0.03       0.13     0.033
-#   100000   9.76  162502      0.13       1.08     0.048
+#   rules    MB    lines    vorn check   Debug        longest wait for an answer
+#   2000     0.19    3252   0.03-0.12    0.05-0.20    0.02-0.09
+#   20000    1.94   32502   0.03-0.17    0.13-0.32    0.03-0.06
+#   100000   9.76  162502   0.07-0.20    1.08-2.35    0.04-0.10
 #
 # Before, with a repaint of the list at every line and no answer until the
 # run ended: 2000 rules 18.8 s, 20000 rules 299 s (VORNSTUDIO_EXE set to
