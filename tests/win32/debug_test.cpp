@@ -1,9 +1,13 @@
 // "&Debug" on a small project: the "Debug_Box" dialog, pressed as the user
 // would, and the lines of the "Debug Errors" list.
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "model/vsproject.h"
 #include "model/vssystems.h"
+#include "rules/checker.h"
 #include "rules/renumber.h"
 #include "rules/win32/rules_ids.h"
 #include "shell/win32/app.h"
@@ -160,4 +164,110 @@ TEST_F(Debug, SystemThatDoesNotOpenLeavesTheDialogOpen) {
     std::vector<std::string> twice = run;
     twice.insert(twice.end(), run.begin(), run.end());
     EXPECT_EQ(Lines(), twice);
+}
+
+namespace {
+
+// Stands for another program that sends the workbench messages: it tells
+// whether one was answered while a run was going.
+std::atomic<bool> g_running{false};
+bool g_answeredInRun = false;
+
+LRESULT CALLBACK ProbeProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_APP) {
+        if (g_running) g_answeredInRun = true;
+        return 0;
+    }
+    return DefWindowProcA(w, msg, wp, lp);
+}
+
+}  // namespace
+
+// Rules of five shapes, clean and not, so that the list gets several thousand
+// lines of every kind; they must come as the checker gives them, none lost,
+// none twice, in order, and the list must be drawn again afterwards.
+TEST_F(Debug, ManyLinesArriveInFullAndInOrderWhileMessagesAreAnswered) {
+    Start();
+    const char* const bodies[] = {
+        "If a Then b Else c EndIf\r\n",
+        "If a If b Then c EndIf\r\n",
+        "IfAny x Then a Else b EndIfAny\r\n",
+        "ForAll t In T\r\n  Refill(t) // low\r\nEndForAll\r\n",
+        "If x Then a EndIfOr\r\n",
+    };
+    std::string rules;
+    for (int n = 1; n <= 3000; ++n)
+        rules += "Rule " + std::to_string(n) + "\r\n" + bodies[n % 5] + "EndRule\r\n";
+    WriteSystem("plant", rules, {"hot\tcold"});
+    WriteSystem("spare", "Rule 1\r\nEndRule\r\n", {});
+    OpenProject({"plant.lse", "spare.lse"});
+
+    vs::VectorLines checked;
+    vs::LinesSink sink(checked);
+    vs::CheckProgress quiet;
+    ASSERT_EQ(vs::CheckProject(Project(), sink, quiet), 0);
+    const std::vector<std::string> want = checked.All();
+    ASSERT_GT(want.size(), 5000u);  // several rounds of answering messages
+    EXPECT_EQ(want.back(), "Rule 1 : Line :1 : Secon Debug:");
+
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = ProbeProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "DebugProbe";
+    RegisterClassA(&wc);
+    HWND probe = CreateWindowA("DebugProbe", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               wc.hInstance, nullptr);
+    ASSERT_NE(probe, nullptr);
+    std::atomic<bool> stop{false}, sending{false}, done{false};
+    std::thread other([&] {
+        while (!stop) {
+            sending = true;
+            SendMessageA(probe, WM_APP, 0, 0);
+            Sleep(1);
+        }
+        done = true;
+    });
+    RunDebug([&](HWND dlg) {
+        while (!sending) Sleep(1);
+        g_running = true;
+        PressOk(dlg);
+        g_running = false;
+    });
+    stop = true;
+    while (!done) {  // its last message may still wait for an answer
+        Pump();
+        Sleep(1);
+    }
+    other.join();
+    DestroyWindow(probe);
+
+    EXPECT_TRUE(g_answeredInRun) << "nothing was answered until the run ended";
+    const std::vector<std::string> got = Lines();
+    EXPECT_EQ(got.size(), want.size());
+    auto [g, w] = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
+    if (g != got.end() && w != want.end())
+        ADD_FAILURE() << "line " << (g - got.begin()) << " is \"" << *g << "\", the checker's \""
+                      << *w << "\"";
+    HWND list = GetWindow(hMessage, GW_CHILD);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE;
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &si));
+    EXPECT_EQ(si.nMax, int(want.size()) - 1) << "the scroll bar was left as before the lines";
+}
+
+// The dialog opens over the middle of the frame, not over its menu bar.
+TEST_F(Debug, DialogIsCentredOnTheFrame) {
+    Start();
+    WriteSystem("boiler", "Rule 1\r\nEndRule\r\n", {});
+    OpenProject({"boiler.lse"});
+    RECT d{}, f{};
+    RunDebug([&](HWND dlg) {
+        GetWindowRect(dlg, &d);
+        GetWindowRect(frame, &f);
+        PostMessageA(dlg, WM_CLOSE, 0, 0);
+    });
+    EXPECT_NEAR(d.left + d.right, f.left + f.right, 2);
+    EXPECT_NEAR(d.top + d.bottom, f.top + f.bottom, 2);
+    EXPECT_GT(d.top, f.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU));
 }

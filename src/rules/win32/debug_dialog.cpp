@@ -1,13 +1,13 @@
 // "&Debug": the check dialog "Debug_Box" and the "Debug Errors" message
 // window that receives the lines of the check.
 #include <string>
+#include <vector>
 
 #include "rules/checker.h"
 #include "rules/win32/commands.h"
 #include "rules/win32/rules_ids.h"
 #include "shell/win32/app.h"
 #include "shell/win32/dlgcolor.h"
-#include "shell/win32/listbox_lines.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/msgbox.h"
 #include "shell/win32/objects.h"
@@ -15,17 +15,43 @@
 
 namespace {
 
-// The check runs without returning to the message loop, so each field is
-// repainted as it changes; the checker reports at a bounded rate.
+// The run holds the thread from "Ok" to its end. Every so many lines, or
+// when some time has gone by, it handles what other threads send and the
+// repaints, so that the program keeps answering; input and posted messages
+// wait for the end of the run, so nothing else starts meanwhile.
+class Pacer {
+  public:
+    void Tick() {
+        if (++ticks_ < kLines && GetTickCount() - last_ < kMillis) return;
+        MSG m;
+        // Bounded, in case a window never validates its paint.
+        for (int i = 0; i < 100 && PeekMessageA(&m, nullptr, 0, 0,
+                                                PM_REMOVE | PM_QS_SENDMESSAGE | PM_QS_PAINT);
+             ++i)
+            DispatchMessageA(&m);
+        ticks_ = 0;
+        last_ = GetTickCount();
+    }
+
+  private:
+    static constexpr int kLines = 1024;
+    static constexpr DWORD kMillis = 50;
+    int ticks_ = 0;
+    DWORD last_ = GetTickCount();
+};
+
+// The fields are repainted as they change; the checker reports at a bounded
+// rate.
 class DialogProgress : public vs::CheckProgress {
   public:
-    explicit DialogProgress(HWND dlg) : dlg_(dlg) {}
+    DialogProgress(HWND dlg, Pacer& pacer) : dlg_(dlg), pacer_(pacer) {}
     void ProjectPath(const std::string& s) override { Show(IDC_DB_PROJECT, s); }
     void SystemPath(const std::string& s) override { Show(IDC_DB_SYSTEM, s); }
     void RulesPath(const std::string& s) override { Show(IDC_DB_RULES, s); }
     void Reading(const std::string& rule, char c) override {
         Show(IDC_DB_RULE, rule);
         Show(IDC_DB_CHAR, c ? std::string(1, c) : std::string());
+        pacer_.Tick();
     }
 
   private:
@@ -34,22 +60,54 @@ class DialogProgress : public vs::CheckProgress {
         UpdateWindow(GetDlgItem(dlg_, id));
     }
     HWND dlg_;
+    Pacer& pacer_;
 };
 
-// Lines for a message window whose list is gone go nowhere.
-class NoSink : public vs::CheckSink {
+// The lines of a run wait here in their order and go to the list together,
+// with its storage reserved and its redraw off: a list box repaints at every
+// insert otherwise, which made a line cost milliseconds. Without a list (its
+// window is gone) the lines go nowhere.
+class ListSink : public vs::CheckSink {
   public:
-    void Add(const vs::Finding&) override {}
+    ListSink(HWND list, Pacer& pacer) : list_(list), pacer_(pacer) {}
+    void Add(const vs::Finding& f) override {
+        if (list_) {
+            starts_.push_back(text_.size());
+            text_.append(f.text);
+            text_.push_back('\0');
+        }
+        pacer_.Tick();
+    }
+    // Adds the waiting lines at the end of the list, and shows them.
+    void Flush() {
+        if (list_ && !starts_.empty() && IsWindow(list_)) {
+            SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
+            SendMessageA(list_, LB_INITSTORAGE, starts_.size(), text_.size());
+            for (size_t start : starts_) {
+                SendMessageA(list_, LB_INSERTSTRING, WPARAM(-1), LPARAM(text_.data() + start));
+                pacer_.Tick();
+            }
+            SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
+            InvalidateRect(list_, nullptr, TRUE);
+        }
+        starts_.clear();
+        text_.clear();
+    }
+
+  private:
+    HWND list_;
+    Pacer& pacer_;
+    std::string text_;            // the lines, each ended by a zero
+    std::vector<size_t> starts_;  // where each line starts in text_
 };
 
 void RunCheck(HWND dlg) {
-    HWND list = hMessage ? GetWindow(hMessage, GW_CHILD) : nullptr;
-    ListBoxLines lines(list);
-    vs::LinesSink toList(lines);
-    NoSink nowhere;
-    DialogProgress progress(dlg);
-    vs::CheckSink& sink = list ? static_cast<vs::CheckSink&>(toList) : nowhere;
-    if (vs::CheckProject(Project(), sink, progress) != 0) {
+    Pacer pacer;
+    ListSink lines(hMessage ? GetWindow(hMessage, GW_CHILD) : nullptr, pacer);
+    DialogProgress progress(dlg, pacer);
+    const int rc = vs::CheckProject(Project(), lines, progress);
+    lines.Flush();
+    if (rc != 0) {
         // The dialog stays open: "Ok" starts a new run on the same list.
         VsMessageBox(dlg, "Open System Error", "Debug", MB_OK);
         return;
