@@ -7,37 +7,11 @@
 #include "shell/win32/resource.h"
 #include "workbench.h"
 
-namespace {
-
-// Every item of the menu, depth first: "popup > item = id", separators as "-".
-void Walk(HMENU m, const std::string& path, std::vector<std::string>& out) {
-    for (int i = 0; i < GetMenuItemCount(m); ++i) {
-        char text[128] = "";
-        MENUITEMINFOA mi{};
-        mi.cbSize = sizeof mi;
-        mi.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
-        mi.dwTypeData = text;
-        mi.cch = sizeof text;
-        ASSERT_TRUE(GetMenuItemInfoA(m, i, TRUE, &mi));
-        if (mi.fType & MFT_SEPARATOR) {
-            out.push_back(path + "-");
-        } else if (mi.hSubMenu) {
-            out.push_back(path + text);
-            Walk(mi.hSubMenu, path + text + " > ", out);
-        } else {
-            out.push_back(path + text + " = " + std::to_string(mi.wID));
-        }
-    }
-}
-
-}  // namespace
-
 TEST_F(Workbench, MenuHoldsEveryCommandInOrder) {
     Start();
     HMENU bar = GetMenu(frame);
     ASSERT_EQ(GetMenuItemCount(bar), 9);
-    std::vector<std::string> items;
-    Walk(bar, "", items);
+    std::vector<std::string> items = MenuItems(bar);
     const std::vector<std::string> expected = {
         "VORN &Project",
         "VORN &Project > New VORN = 100",
@@ -196,8 +170,7 @@ TEST_F(Workbench, UndoWithNothingToUndoSaysSo) {
 
 TEST_F(Workbench, CommandsNotInThisVersionSaySo) {
     Start();
-    for (int id :
-         {IDM_HISLEN, IDM_RULES, IDM_NEWDDE, IDM_LOADDDE, IDM_TOOLS, IDM_COMPILE, IDM_EXECUTE}) {
+    for (int id : {IDM_HISLEN, IDM_NEWDDE, IDM_LOADDDE, IDM_TOOLS, IDM_COMPILE, IDM_EXECUTE}) {
         shown.clear();
         Command(id);
         ASSERT_EQ(shown.size(), 1u) << id;

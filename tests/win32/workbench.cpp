@@ -33,6 +33,32 @@ HWND ThreadDialog(const std::string& title) {
     return search.found;
 }
 
+static void Walk(HMENU m, const std::string& path, std::vector<std::string>& out) {
+    for (int i = 0; i < GetMenuItemCount(m); ++i) {
+        char text[128] = "";
+        MENUITEMINFOA mi{};
+        mi.cbSize = sizeof mi;
+        mi.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+        mi.dwTypeData = text;
+        mi.cch = sizeof text;
+        ASSERT_TRUE(GetMenuItemInfoA(m, i, TRUE, &mi));
+        if (mi.fType & MFT_SEPARATOR) {
+            out.push_back(path + "-");
+        } else if (mi.hSubMenu) {
+            out.push_back(path + text);
+            Walk(mi.hSubMenu, path + text + " > ", out);
+        } else {
+            out.push_back(path + text + " = " + std::to_string(mi.wID));
+        }
+    }
+}
+
+std::vector<std::string> MenuItems(HMENU menu) {
+    std::vector<std::string> items;
+    Walk(menu, "", items);
+    return items;
+}
+
 void Workbench::SetUp() {
     ResetWorkbenchState();
     char tmp[MAX_PATH];

@@ -21,6 +21,8 @@ struct ShownBox {
 
 // The dialog of this thread with that title, or null.
 HWND ThreadDialog(const std::string& title);
+// Every item of the menu, depth first: "popup > item = id", separators as "-".
+std::vector<std::string> MenuItems(HMENU menu);
 
 class Workbench : public ::testing::Test {
   protected:

@@ -46,11 +46,11 @@ static int WriteEditor(HWND w, const std::string& path) {
     return err;
 }
 
-void OpenEdit(const char* name) {
+HWND OpenEdit(const char* name) {
     HWND w = CrearMdiCh("Main", name);
     if (!w) {
         VsMessageBox(nullptr, "Impossible crear finestra del editor", "vornstudio", MB_OK);
-        return;
+        return nullptr;
     }
     vs::Bytes b;
     if (vs::ReadWhole(name, b) == 0) {
@@ -60,6 +60,7 @@ void OpenEdit(const char* name) {
         SetWindowTextA(edit, text.c_str());
     }
     vs::Ws().EditState = 1;
+    return w;
 }
 
 void OpenFile(HWND) {

@@ -20,7 +20,8 @@ bool IsEditor(HWND w);
 int AskSaveEditor(HWND w);
 
 // The editor commands of the "&Edit" menu.
-void OpenEdit(const char* name);
+// The new editor window, or null when it could not be created.
+HWND OpenEdit(const char* name);
 void OpenFile(HWND frame);
 void SaveFile(HWND window);
 void SaveFileAs(HWND window);

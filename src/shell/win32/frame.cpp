@@ -137,14 +137,14 @@ void Pending(HWND f) {
     NotAvailable(f, What);
 }
 constexpr char kHistory[] = "Set Value History Length", kNewDde[] = "DDE New Item",
-               kLoadDde[] = "DDE Load Item", kRules[] = "The rule editor",
-               kTools[] = "Compile Tools", kCompile[] = "Compile", kExecute[] = "Execute";
+               kLoadDde[] = "DDE Load Item", kTools[] = "Compile Tools", kCompile[] = "Compile",
+               kExecute[] = "Execute";
 
 // The dialogs that commands open by template name.
 const NamedDialog kDialogs[] = {
     {"Add_Box", "Add Resource", AddBoxDialog}, {"Result_Box", "Result/Opposite", ResultBoxDialog},
     {"Var_Box", "Local Vars", nullptr},        {"Init_Box", "Init Facts", nullptr},
-    {"Dde_Box", "DDE Items", nullptr},         {"Rule_Box", "The rule editor", nullptr},
+    {"Dde_Box", "DDE Items", nullptr},         {"Rule_Box", "The rule editor", RuleBoxDialog},
 };
 
 struct Route {
@@ -171,7 +171,7 @@ const Route kRoutes[] = {
     {IDM_SAVEENGINE, [](HWND f) { SaveEngine(f); }},
     {IDM_SAVEASENGINE, SaveAsEngine},
     {IDM_CLOSEENGINE, CloseEngineCmd},
-    {IDM_RULES, Pending<kRules>},
+    {IDM_RULES, Rules},
     {IDM_ADDLOCALVAR, AddLocalVar},
     {IDM_ADDHEADER, AddHeader},
     {IDM_ADDOPPOSITE, AddOpposite},
@@ -330,6 +330,11 @@ bool CloseEverything(HWND frame) {
     if (IsBusy(Edited::Project) || IsBusy(Edited::System)) {
         Say(frame, "A dialog is still editing the VORN Project or System. Close it first.",
             "Exit VornStudio");
+        return false;
+    }
+    // Its rules text would be closed under it, and saved without its index.
+    if (vs::Ws().EditRule == 1) {
+        Say(frame, "The rule editor is still open. Close it first.", "Exit VornStudio");
         return false;
     }
     vs::VSPROJECT& pro = Project();

@@ -1,0 +1,42 @@
+#include "rules/win32/edit_rules_text.h"
+
+void EditRulesText::Attach(HWND window) {
+    window_ = window && IsWindow(window) ? window : nullptr;
+    edit_ = window_ ? GetWindow(window_, GW_CHILD) : nullptr;
+    // A rules text may outgrow the control's default limit while typing.
+    if (edit_) SendMessageA(edit_, EM_SETLIMITTEXT, 0, 0);
+}
+
+std::string EditRulesText::Text() const {
+    if (!edit_) return {};
+    int n = GetWindowTextLengthA(edit_);
+    std::string text(size_t(n) + 1, '\0');
+    n = GetWindowTextA(edit_, text.data(), n + 1);
+    text.resize(size_t(n < 0 ? 0 : n));
+    return text;
+}
+
+void EditRulesText::SetText(std::string text) {
+    if (!edit_) return;
+    // Setting the text clears the flag; what the user typed stays unsaved.
+    bool typed = Modified();
+    SetWindowTextA(edit_, text.c_str());
+    SetModified(typed);
+    SendMessageA(edit_, EM_SETSEL, 0, 0);
+    SendMessageA(edit_, EM_SCROLLCARET, 0, 0);
+}
+
+void EditRulesText::ScrollToFourth(int line) {
+    if (!edit_) return;
+    int top = line > 3 ? line - 3 : 0;
+    int first = int(SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0));
+    SendMessageA(edit_, EM_LINESCROLL, 0, top - first);
+}
+
+bool EditRulesText::Modified() const {
+    return edit_ && SendMessageA(edit_, EM_GETMODIFY, 0, 0);
+}
+
+void EditRulesText::SetModified(bool modified) {
+    if (edit_) SendMessageA(edit_, EM_SETMODIFY, modified, 0);
+}
