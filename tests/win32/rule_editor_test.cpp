@@ -351,18 +351,19 @@ TEST_F(RuleBox, SaveFileAndSaveAsNameTheRulesTextWindow) {
         Typed(w, "Rule 1\r\nD\r\nEndRule\r\n");
         dialogAnswers.push_back({true, Path("gone\\c.rul"), 0});
         Menu(dlg, IDM_RB_SAVEAS);
-        ASSERT_EQ(shown.size(), 2u);
-        EXPECT_EQ(shown[1].text, "No such file or directory");
+        // The index fails first, so neither file is written: one message.
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, "No such file or directory");
         answers = {IDYES};
         Menu(dlg, IDM_RB_CLOSE);
-        ASSERT_EQ(shown.size(), 5u);
-        EXPECT_EQ(shown[2].text, "Rules File has been changed. Save before Close?");
+        ASSERT_EQ(shown.size(), 3u);
+        EXPECT_EQ(shown[1].text, "Rules File has been changed. Save before Close?");
         EXPECT_TRUE(IsWindowVisible(dlg));
         EXPECT_EQ(EditText(w), "Rule 1\r\nD\r\nEndRule\r\n");
         answers = {IDNO};
         Menu(dlg, IDM_RB_CLOSE);
     });
-    EXPECT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown.size(), 4u);
     EXPECT_EQ(dialogs.size(), 4u);
     EXPECT_EQ(ReadFile(Path("b.rul")), ReadFile(Path("a.rul")));
 }
