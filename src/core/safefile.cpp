@@ -21,7 +21,9 @@ namespace vs {
 
 namespace {
 
-int ErrnoOr(int fallback) { return errno != 0 ? errno : fallback; }
+int ErrnoOr(int fallback) {
+    return errno != 0 ? errno : fallback;
+}
 
 int ErrnoOf(const std::error_code& ec) {
     std::error_condition c = ec.default_error_condition();
@@ -84,7 +86,9 @@ bool ReadOnly(const fs::file_status& st) {
 
 }  // namespace
 
-std::string TempPrefix(const std::string& path) { return path + ".vs~"; }
+std::string TempPrefix(const std::string& path) {
+    return path + ".vs~";
+}
 
 SafeFile::~SafeFile() {
     Discard();

@@ -66,9 +66,13 @@ void VSPROJECT::Delete(int index) {
     if (hwndList) hwndList->Delete(index);
 }
 
-std::string VSPROJECT::Line(int index) const { return hwndList ? hwndList->Text(index) : ""; }
+std::string VSPROJECT::Line(int index) const {
+    return hwndList ? hwndList->Text(index) : "";
+}
 
-void VSPROJECT::NamePro(const std::string& path) { VORNName = FitField(path); }
+void VSPROJECT::NamePro(const std::string& path) {
+    VORNName = FitField(path);
+}
 
 int VSPROJECT::CreatePro() {
     auto w = host_.CreateListWindow("Projec", "VORN Project");
@@ -84,7 +88,9 @@ void VSPROJECT::ShowPro() {
     Insert(1, AddTab(VORNName));
 }
 
-int VSPROJECT::IsUntitled() const { return VORNName == "untitled.vrn" ? 1 : 0; }
+int VSPROJECT::IsUntitled() const {
+    return VORNName == "untitled.vrn" ? 1 : 0;
+}
 
 void VSPROJECT::DestroyPro() {
     if (hwndPro) host_.DestroyList(hwndPro);
@@ -189,7 +195,9 @@ int VSPROJECT::WriteResCopy(const std::string& workDir, const vs::Bytes& list) {
     return 0;
 }
 
-int VSPROJECT::GetIndex() const { return hwndList ? hwndList->Selection() : -1; }
+int VSPROJECT::GetIndex() const {
+    return hwndList ? hwndList->Selection() : -1;
+}
 
 int VSPROJECT::EditItem(std::string& line) const {
     int sel = GetIndex();
@@ -203,11 +211,21 @@ int VSPROJECT::EditItem(std::string& line) const {
     return 0;
 }
 
-int VSPROJECT::IsMain(int index) const { return InSection(index, PMain, 1) ? 1 : 0; }
-int VSPROJECT::IsSys(int index) const { return InSection(index, PEng, EngNum); }
-int VSPROJECT::IsExt(int index) const { return InSection(index, PExt, ExtNum); }
-int VSPROJECT::IsDde(int index) const { return InSection(index, Pdde, 1) ? 1 : 0; }
-int VSPROJECT::IsRes(int index) const { return InSection(index, PRes, ResNum); }
+int VSPROJECT::IsMain(int index) const {
+    return InSection(index, PMain, 1) ? 1 : 0;
+}
+int VSPROJECT::IsSys(int index) const {
+    return InSection(index, PEng, EngNum);
+}
+int VSPROJECT::IsExt(int index) const {
+    return InSection(index, PExt, ExtNum);
+}
+int VSPROJECT::IsDde(int index) const {
+    return InSection(index, Pdde, 1) ? 1 : 0;
+}
+int VSPROJECT::IsRes(int index) const {
+    return InSection(index, PRes, ResNum);
+}
 
 void VSPROJECT::DeleteMain() {
     if (PMain == -1) return;
@@ -245,8 +263,12 @@ void VSPROJECT::DeleteSlot(int index, std::string* slots, int& num, int& pos, in
     RePos(section + 1, -1);
 }
 
-void VSPROJECT::DeleteSys(int index) { DeleteSlot(index, EngineNames, EngNum, PEng, 1); }
-void VSPROJECT::DeleteExt(int index) { DeleteSlot(index, ExternFiles, ExtNum, PExt, 2); }
+void VSPROJECT::DeleteSys(int index) {
+    DeleteSlot(index, EngineNames, EngNum, PEng, 1);
+}
+void VSPROJECT::DeleteExt(int index) {
+    DeleteSlot(index, ExternFiles, ExtNum, PExt, 2);
+}
 
 void VSPROJECT::DeleteDde() {
     if (Pdde == -1) return;
@@ -306,10 +328,18 @@ int VSPROJECT::GetPos(int section) {
     if (section >= 3 && PExt != -1) p = PExt + ExtNum + 1;
     if (section == 4 && Pdde != -1) p = Pdde + 2;
     switch (section) {
-        case 1: PEng = p; break;
-        case 2: PExt = p; break;
-        case 3: Pdde = p; break;
-        case 4: PRes = p; break;
+        case 1:
+            PEng = p;
+            break;
+        case 2:
+            PExt = p;
+            break;
+        case 3:
+            Pdde = p;
+            break;
+        case 4:
+            PRes = p;
+            break;
     }
     return p;
 }

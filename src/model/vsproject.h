@@ -27,7 +27,7 @@ VrnFile DecodeVrn(const vs::Bytes& b);
 vs::Bytes EncodeVrn(const VrnFile& f);
 
 class VSPROJECT {
-public:
+  public:
     VSPROJECT(vs::Reporter& rep, vs::ListHost& host) : rep_(rep), host_(host) { Init(); }
 
     vs::WindowRef hwndPro = nullptr;
@@ -86,11 +86,11 @@ public:
     void RePos(int after, int delta);
     int ChangeName(const std::string& projectPath);
 
-private:
+  private:
     // Removes one extern or system item (the two sections work alike).
     void DeleteSlot(int index, std::string* slots, int& num, int& pos, int section);
-    int NameSlot(const std::string& path, const char* title, std::string* slots, int& num,
-                 int& pos, int section, int limit);
+    int NameSlot(const std::string& path, const char* title, std::string* slots, int& num, int& pos,
+                 int section, int limit);
     void Insert(int index, const std::string& text);
     void Delete(int index);
     std::string Line(int index) const;

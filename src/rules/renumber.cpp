@@ -184,8 +184,6 @@ int Renumber(RulesText& text, Lines& rules, RuleIndexWriter* idx, RulesState& st
     return result;
 }
 
-
-
 }  // namespace
 
 int LineOfPos(const std::string& text, size_t pos) {

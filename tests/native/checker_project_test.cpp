@@ -195,7 +195,8 @@ TEST(CheckProject, DamagedSystemFileCounts) {
         vs::VectorLines out;
         vs::LinesSink sink(out);
         vs::CheckProgress progress;
-        EXPECT_TRUE(vs::CheckSystem(d.Path("boiler.lse"), vs::ReadResults(d.Path("p.aux")), sink, progress));
+        EXPECT_TRUE(vs::CheckSystem(d.Path("boiler.lse"), vs::ReadResults(d.Path("p.aux")), sink,
+                                    progress));
         std::vector<std::string> lines = out.All();
         std::vector<std::string> opps(lines.begin(), lines.end() - (c.cut < 1797 ? 1 : 2));
         EXPECT_EQ(opps, c.opposites) << c.what;

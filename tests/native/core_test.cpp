@@ -206,8 +206,8 @@ TEST(SafeFile, ReadOnlyTargetsAreRefusedAndPermissionsKept) {
     EXPECT_EQ(ReadBytes(ro), (Bytes{'o', 'l', 'd'}));
 
     WriteText(priv, "old");
-    std::filesystem::permissions(priv, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        priv, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     ASSERT_EQ(WriteWhole(priv, {'x'}), 0);
     EXPECT_EQ(std::filesystem::status(priv).permissions() & std::filesystem::perms::mask,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

@@ -234,9 +234,10 @@ TEST(SaveRules, AFailureOnEitherFileKeepsBothAsTheyWere) {
             std::ofstream(st.RuleFile, std::ios::binary) << "old rules";
         }
         if (c.rulesReadOnly)
-            fs::permissions(st.RuleFile, fs::perms::owner_write | fs::perms::group_write |
-                                             fs::perms::others_write,
-                            fs::perm_options::remove);
+            fs::permissions(
+                st.RuleFile,
+                fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                fs::perm_options::remove);
         if (!c.indexDirMissing) std::ofstream(st.RuleSize, std::ios::binary) << "old index";
         vs::ScriptedReporter rep;
         vs::VectorLines list;

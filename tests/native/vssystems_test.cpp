@@ -114,8 +114,10 @@ TEST_F(SystemTest, FullSystemRoundTrip) {
     const Strings facts = {"Level", "Temp", "Flow"};  // not the facts base order
     const Strings opps = {"High\tLow", "Open\tShut"};
     std::vector<std::function<void(vs::VSSYSTEMS&)>> steps = {
-        [&](vs::VSSYSTEMS& s) { s.NameRule(rul); },       [&](vs::VSSYSTEMS& s) { SetFacts(s, facts); },
-        [&](vs::VSSYSTEMS& s) { SetOpps(s, opps); },      [&](vs::VSSYSTEMS& s) { s.NameHeader(head); },
+        [&](vs::VSSYSTEMS& s) { s.NameRule(rul); },
+        [&](vs::VSSYSTEMS& s) { SetFacts(s, facts); },
+        [&](vs::VSSYSTEMS& s) { SetOpps(s, opps); },
+        [&](vs::VSSYSTEMS& s) { s.NameHeader(head); },
         [&](vs::VSSYSTEMS& s) { EditVars(s, {'v', 1}); },
     };
     const Strings built = {"System Name", "\t" + lse,         "Rules",

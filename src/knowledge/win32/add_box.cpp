@@ -67,7 +67,9 @@ void Move(HWND from, HWND to, bool skipListed) {
     for (int r : rows) SendMessageA(from, LB_DELETESTRING, r, 0);
 }
 
-void OkFacts(HWND dlg) { Systems().SetFacts(ListRows(System(dlg))); }
+void OkFacts(HWND dlg) {
+    Systems().SetFacts(ListRows(System(dlg)));
+}
 
 void OkResults(HWND dlg) {
     std::vector<std::string> rows = ListRows(System(dlg));
@@ -131,4 +133,6 @@ static INT_PTR CALLBACK SystemAdd(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
     return FALSE;
 }
 
-void AddBoxDialog(HWND owner) { DialogBoxA(hInst, "ADD_BOX", owner, SystemAdd); }
+void AddBoxDialog(HWND owner) {
+    DialogBoxA(hInst, "ADD_BOX", owner, SystemAdd);
+}

@@ -108,8 +108,8 @@ int CloseVORN(HWND frame) {
     // The dialog editing the project would write through a closed object.
     if (Refused(Edited::Project)) return 1;
     if (p.VORNmod == 1) {
-        int a = Ask(frame, "VORN Project has been changed. Save before Close?",
-                        "Close VORN Project");
+        int a =
+            Ask(frame, "VORN Project has been changed. Save before Close?", "Close VORN Project");
         if (a == IDCANCEL) return 1;
         // A failed save keeps the project: closing would lose the changes.
         if (a == IDYES && SaveProject(frame) == -1) return 1;
