@@ -107,12 +107,11 @@ TEST_F(KnowledgeDde, NewItemsAreWrittenInTheirOrderUnderANameAskedFor) {
     EXPECT_EQ(f.Items, (Items{{"Level", "int"}, {"Flow", "float"}}));
     EXPECT_EQ(vs::Ws().Hand.DDEFileName, Path("io.dde"));
     ASSERT_EQ(dialogs.size(), 2u);
-    EXPECT_TRUE(dialogs[1].save);
-    EXPECT_EQ(dialogs[1].title, "New DDE Item");
-    EXPECT_EQ(dialogs[1].defExt, ".dde");
-    EXPECT_EQ(dialogs[1].filters,
-              (FileFilters{{"VORN DDE File (*.dde)", "*.dde"}, {" All Files (*.*)", "*.*"}}));
-    EXPECT_TRUE(dialogs[1].flags & OFN_OVERWRITEPROMPT);
+    ExpectAsked(dialogs[1], {true,
+                             {{"VORN DDE File (*.dde)", "*.dde"}, {" All Files (*.*)", "*.*"}},
+                             "New DDE Item",
+                             ".dde",
+                             OFN_OVERWRITEPROMPT});
 }
 
 TEST_F(KnowledgeDde, LoadItemEditsAnExistingFile) {
@@ -133,12 +132,7 @@ TEST_F(KnowledgeDde, LoadItemEditsAnExistingFile) {
     // B is item 0 now; the file keeps its name and is not asked for.
     EXPECT_EQ(Dde("io.dde").Items, (Items{{"B", "long"}, {"C", "char"}}));
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_FALSE(dialogs[0].save);
-    EXPECT_EQ(dialogs[0].title, "Open DDE File");
-    EXPECT_EQ(dialogs[0].defExt, ".dde");
-    EXPECT_EQ(dialogs[0].filters,
-              (FileFilters{{" DDE Files (*.dde)", "*.dde"}, {"All Files (*.*)", "*.*"}}));
-    EXPECT_TRUE(dialogs[0].flags & OFN_CREATEPROMPT);
+    ExpectAsked(dialogs[0], DdeOpenDialog());
     EXPECT_EQ(vs::Ws().Hand.DDEType, 1);
 
     Command(IDM_LOADDDE);  // cancelled: no dialog

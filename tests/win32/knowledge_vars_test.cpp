@@ -150,12 +150,7 @@ TEST_F(KnowledgeVars, DdeItemsAreLoadedForValues) {
     Command(IDM_ADDLOCALVAR);
     EXPECT_EQ(vs::Ws().Hand.DDEIKnw, Path("io.dde"));
     ASSERT_EQ(dialogs.size(), 3u);
-    EXPECT_FALSE(dialogs[0].save);
-    EXPECT_EQ(dialogs[0].title, "Open DDE File");
-    EXPECT_EQ(dialogs[0].defExt, ".dde");
-    EXPECT_EQ(dialogs[0].filters,
-              (FileFilters{{" DDE Files (*.dde)", "*.dde"}, {"All Files (*.*)", "*.*"}}));
-    EXPECT_TRUE(dialogs[0].flags & OFN_CREATEPROMPT);
+    ExpectAsked(dialogs[0], DdeOpenDialog());
 }
 
 TEST_F(KnowledgeVars, CancelKeepsTheLoadedVersionAndTheCloseBoxNone) {
