@@ -5,6 +5,8 @@
 #include "core/fileio.h"
 #include "core/json.h"
 #include "core/paths.h"
+#include "knowledge/ddefile.h"
+#include "knowledge/varrecords.h"
 #include "model/vsproject.h"
 #include "model/vssystems.h"
 #include "rules/rulesfile.h"
@@ -98,6 +100,49 @@ void DumpSiz(const vs::Bytes& b, vs::JsonOut& j) {
     j.End();
 }
 
+void DumpDde(const vs::Bytes& b, vs::JsonOut& j) {
+    vs::DdeFile f = vs::DecodeDde(b);
+    j.Object();
+    j.Field("Name", f.Name);
+    j.Key("Items").Array();
+    for (const auto& i : f.Items) {
+        j.Object();
+        j.Field("DName", i.DName);
+        j.Field("DType", i.DType);
+        j.End();
+    }
+    j.End();
+    j.End();
+}
+
+void DumpVar(const vs::Bytes& b, vs::JsonOut& j) {
+    j.Object();
+    j.Key("Vars").Array();
+    for (const auto& v : vs::DecodeVars(b)) {
+        j.Object();
+        j.Field("Name", v.Name);
+        j.Field("Type", v.Type);
+        j.Field("Val", v.Val);
+        j.End();
+    }
+    j.End();
+    j.End();
+}
+
+void DumpIkw(const vs::Bytes& b, vs::JsonOut& j) {
+    j.Object();
+    j.Key("Facts").Array();
+    for (const auto& k : vs::DecodeInits(b)) {
+        j.Object();
+        j.Field("K_Name", k.K_Name);
+        j.Field("K_Val", k.K_Val);
+        j.Field("Pres", k.Pres);
+        j.End();
+    }
+    j.End();
+    j.End();
+}
+
 struct Format {
     const char* ext;  // lower case, with its dot
     void (*dump)(const vs::Bytes&, vs::JsonOut&);
@@ -106,6 +151,7 @@ struct Format {
 const Format kFormats[] = {
     {".vrn", DumpVrn}, {".aux", DumpNames}, {".siz", DumpSiz},   {".lse", DumpLse},
     {".fac", DumpFac}, {".typ", DumpNames}, {".rst", DumpNames}, {".tag", DumpNames},
+    {".dde", DumpDde}, {".var", DumpVar},   {".ikw", DumpIkw},
 };
 
 std::string LowerExt(const std::string& path) {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "core/dat.h"
+#include "knowledge/ddefile.h"
+#include "knowledge/varrecords.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -64,6 +66,56 @@ TEST(KnowledgeDump, NameFilesListTheirNamesInFileOrder) {
         EXPECT_EQ(Dump(d, d.Path(name)), "{\n  \"Names\": [\n    \"Hot\",\n    \"Cold\"\n  ]\n}\n")
             << name;
     }
+}
+
+TEST(KnowledgeDump, DdeVarAndIkwFilesShowTheirRecords) {
+    ScratchDir d;
+    vs::Bytes dde = vs::EncodeDde({"Plant", {{"Level", "int"}, {"Flow", "float"}}});
+    dde.resize(dde.size() + 100, 'x');
+    WriteBytes(d.Path("io.DDE"), dde);
+    EXPECT_EQ(Dump(d, d.Path("io.DDE")), R"({
+  "Name": "Plant",
+  "Items": [
+    {
+      "DName": "Level",
+      "DType": "int"
+    },
+    {
+      "DName": "Flow",
+      "DType": "float"
+    }
+  ]
+}
+)");
+    WriteBytes(d.Path("boiler.var"), vs::EncodeVars({{"Count", "unsigned long", "a * 2"}}));
+    EXPECT_EQ(Dump(d, d.Path("boiler.var")), R"({
+  "Vars": [
+    {
+      "Name": "Count",
+      "Type": "unsigned long",
+      "Val": "a * 2"
+    }
+  ]
+}
+)");
+    WriteBytes(d.Path("boiler.ikw"), vs::EncodeInits({{"A", "", "  "}, {"B", "5", "HIGH"}}));
+    EXPECT_EQ(Dump(d, d.Path("boiler.ikw")), R"({
+  "Facts": [
+    {
+      "K_Name": "A",
+      "K_Val": "",
+      "Pres": "  "
+    },
+    {
+      "K_Name": "B",
+      "K_Val": "5",
+      "Pres": "HIGH"
+    }
+  ]
+}
+)");
+    WriteBytes(d.Path("empty.var"), {});
+    EXPECT_EQ(Dump(d, d.Path("empty.var")), "{\n  \"Vars\": []\n}\n");
 }
 
 }  // namespace

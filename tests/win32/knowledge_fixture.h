@@ -48,6 +48,23 @@ class KnowledgeBench : public Workbench {
         sys.EngineState = 1;
         return sys;
     }
+    // A file dialog as the user sees it: open or save, filters, title,
+    // default extension and its prompts.
+    static void ExpectAsked(const FileDlgRequest& got, const FileDlgRequest& want) {
+        EXPECT_EQ(got.save, want.save);
+        EXPECT_EQ(got.filters, want.filters);
+        EXPECT_EQ(got.title, want.title);
+        EXPECT_EQ(got.defExt, want.defExt);
+        EXPECT_EQ(got.flags & (OFN_OVERWRITEPROMPT | OFN_CREATEPROMPT), want.flags);
+    }
+    // Every DDE item file to read is asked for so.
+    static FileDlgRequest DdeOpenDialog() {
+        return {false,
+                {{" DDE Files (*.dde)", "*.dde"}, {"All Files (*.*)", "*.*"}},
+                "Open DDE File",
+                ".dde",
+                OFN_CREATEPROMPT};
+    }
     vs::VSPROJECT& OpenProject() {
         vs::VSPROJECT& pro = Project();
         pro.Init();

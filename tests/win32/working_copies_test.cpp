@@ -14,6 +14,7 @@
 #include "model/vssystems.h"
 #include "shell/win32/app.h"
 #include "shell/win32/resource.h"
+#include "shell/win32/dialogs.h"
 #include "workbench.h"
 
 namespace {
@@ -220,6 +221,8 @@ TEST_F(WorkingCopies, StaleSystemCopiesNeverReplaceTheStoredFiles) {
     };
     const Case cases[] = {{"left by an earlier run", false},
                           {"written by another system of the same base name", true}};
+    // The Local Vars and Init Facts dialogs are answered here, left at once.
+    SetDialogHook([](const std::string&, HWND) {});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::create_directories(Path("temp"));
@@ -240,7 +243,7 @@ TEST_F(WorkingCopies, StaleSystemCopiesNeverReplaceTheStoredFiles) {
         if (c.otherSystemFirst) {
             OpenSystem("one\\s.lse");
             vs::VSSYSTEMS& s = Systems();
-            // Stands in for the dialogs' confirming buttons.
+            // The writes below stand in for the dialogs' confirming buttons.
             Command(IDM_ADDLOCALVAR);
             WriteFile("temp\\s.var", "var of one");
             s.VarCopyWritten();

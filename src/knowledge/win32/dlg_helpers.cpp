@@ -2,6 +2,7 @@
 
 #include "core/fileio.h"
 #include "core/paths.h"
+#include "shell/win32/filedlg.h"
 
 std::string ItemText(HWND dlg, int id, size_t maxChars) {
     HWND w = GetDlgItem(dlg, id);
@@ -57,4 +58,30 @@ std::vector<int> SelectedRows(HWND list, int max) {
 
 void CreateIfMissing(const std::string& path) {
     if (!path.empty() && !vs::FileExists(path)) vs::WriteWhole(path, {});
+}
+
+void ShowRows(HWND list, const std::vector<std::string>& rows) {
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    AddRows(list, rows);
+}
+
+void ReplaceRow(HWND list, int row, const std::string& text) {
+    bool selected = SelectedRow(list) == row;
+    SendMessageA(list, LB_DELETESTRING, row, 0);
+    SendMessageA(list, LB_INSERTSTRING, row, LPARAM(text.c_str()));
+    if (selected) SendMessageA(list, LB_SETCURSEL, row, 0);
+}
+
+int SelectedRow(HWND list) {
+    LRESULT row = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    return row == LB_ERR ? -1 : int(row);
+}
+
+void AddChoices(HWND combo, std::span<const char* const> texts) {
+    for (const char* t : texts) SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(t));
+}
+
+bool AskDdeItemFile(std::string& path) {
+    return AskOpen({{" DDE Files (*.dde)", "*.dde"}, {"All Files (*.*)", "*.*"}}, "Open DDE File",
+                   ".dde", path, OFN_CREATEPROMPT);
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,3 +21,23 @@ std::vector<int> SelectedRows(HWND list, int max);
 
 // For a file that a dialog opens "created empty if missing".
 void CreateIfMissing(const std::string& path);
+
+// The list shows exactly these rows.
+void ShowRows(HWND list, const std::vector<std::string>& rows);
+// The row at that place takes that text; a selected row stays selected.
+void ReplaceRow(HWND list, int row, const std::string& text);
+// The row selected in a single-selection list, or -1.
+int SelectedRow(HWND list);
+void AddChoices(HWND combo, std::span<const char* const> texts);
+
+// The open-file dialog for a DDE item file, with the prompt to create a
+// missing one; true with the chosen path.
+bool AskDdeItemFile(std::string& path);
+
+// A dialog's own state: given to DialogBoxParam, taken at WM_INITDIALOG into
+// DWLP_USER and returned for every message after it (null before).
+template <class State>
+State* DialogState(HWND dlg, UINT msg, LPARAM lp) {
+    if (msg == WM_INITDIALOG) SetWindowLongPtrA(dlg, DWLP_USER, lp);
+    return reinterpret_cast<State*>(GetWindowLongPtrA(dlg, DWLP_USER));
+}

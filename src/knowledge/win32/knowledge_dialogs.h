@@ -1,5 +1,6 @@
 // The dialogs of the knowledge resources (facts bases, knowledge types,
-// results, opposites and tags) and the "&Resource" commands that open them.
+// results, opposites, tags, DDE items, local variables, initial facts and
+// the history length) and the commands that open them.
 #pragma once
 #include <windows.h>
 
@@ -19,9 +20,21 @@ void TagsDialog(HWND owner, const std::string& file, int type);
 void ResultsDialog(HWND owner, int type);
 // Result/Opposite: expects ResultFileName and AddType = 1.
 void ResultBoxDialog(HWND owner);
+// DDE on the hand-over DDEFileName: DDEType 0 for a new file, 1 to read it.
+void DdeDialog(HWND owner);
+// Local Vars: expects an open system whose GetVarName has run.
+void LocalVarsDialog(HWND owner);
+// Init Facts: expects an open system with facts whose GetInitName has run,
+// and the hand-over DDEIKnw.
+void InitFactsDialog(HWND owner);
 
 // "New VORN Resource" and "Open VORN Resource".
 void NewTag(HWND frame);
 void NewResult(HWND frame);
 void NewKnowledge(HWND frame);
 void OpenResource(HWND frame);
+// "DD&E Comunication": "New Item" and "Load Item".
+void NewDDE(HWND frame);
+void LoadDDE(HWND frame);
+// "Set Value History Length": the project object's, open or not.
+void DataLength(HWND frame);

@@ -47,3 +47,34 @@
 #define IDC_OP_ADD 1664
 #define IDC_OP_REMOVE 1665
 #define IDC_OP_CLOSE 1666
+
+// DDE
+#define IDC_DD_NAME 1670
+#define IDC_DD_ITEM 1671
+#define IDC_DD_TYPE 1672
+#define IDC_DD_ITEMS 1673
+#define IDC_DD_REMOVE 1674
+#define IDC_DD_CLOSE 1675
+
+// History Length
+#define IDC_HL_LEN 1680
+
+// Local Vars
+#define IDC_VR_NAME 1690
+#define IDC_VR_TYPE 1691
+#define IDC_VR_VALUE 1692
+#define IDC_VR_VARS 1693
+#define IDC_VR_DDE 1694
+#define IDC_VR_LOAD 1695
+#define IDC_VR_ADD 1696
+#define IDC_VR_REMOVE 1697
+#define IDC_VR_CLOSE 1698
+
+// Init Facts
+#define IDC_IN_VARS 1700
+#define IDC_IN_FACTS 1701
+#define IDC_IN_FACT 1702
+#define IDC_IN_VALUE 1703
+#define IDC_IN_CERTAINTY 1704
+#define IDC_IN_REMOVE 1705
+#define IDC_IN_CLOSE 1706

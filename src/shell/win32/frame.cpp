@@ -136,15 +136,13 @@ template <const char* What>
 void Pending(HWND f) {
     NotAvailable(f, What);
 }
-constexpr char kHistory[] = "Set Value History Length", kNewDde[] = "DDE New Item",
-               kLoadDde[] = "DDE Load Item", kTools[] = "Compile Tools", kCompile[] = "Compile",
-               kExecute[] = "Execute";
+constexpr char kTools[] = "Compile Tools", kCompile[] = "Compile", kExecute[] = "Execute";
 
 // The dialogs that commands open by template name.
 const NamedDialog kDialogs[] = {
-    {"Add_Box", "Add Resource", AddBoxDialog}, {"Result_Box", "Result/Opposite", ResultBoxDialog},
-    {"Var_Box", "Local Vars", nullptr},        {"Init_Box", "Init Facts", nullptr},
-    {"Dde_Box", "DDE Items", nullptr},         {"Rule_Box", "The rule editor", RuleBoxDialog},
+    {"Add_Box", "Add Resource", AddBoxDialog},  {"Result_Box", "Result/Opposite", ResultBoxDialog},
+    {"Var_Box", "Local Vars", LocalVarsDialog}, {"Init_Box", "Init Facts", InitFactsDialog},
+    {"Dde_Box", "DDE Items", DdeDialog},        {"Rule_Box", "The rule editor", RuleBoxDialog},
 };
 
 struct Route {
@@ -158,7 +156,7 @@ const Route kRoutes[] = {
     {IDM_SAVEVORN, SaveVORN},
     {IDM_SAVEASVORN, SaveAsVORN},
     {IDM_CLOSEVORN, CloseVornCmd},
-    {IDM_HISLEN, Pending<kHistory>},
+    {IDM_HISLEN, DataLength},
     {IDM_ADDMAIN, AddMain},
     {IDM_ADDENGINE, AddEngine},
     {IDM_ADDEXTERN, AddExtern},
@@ -179,8 +177,8 @@ const Route kRoutes[] = {
     {IDM_ADDRULES, AddRules},
     {IDM_RESREMOVE, ResRemove},
     {IDM_KNOWVALUE, KnowValue},
-    {IDM_NEWDDE, Pending<kNewDde>},
-    {IDM_LOADDDE, Pending<kLoadDde>},
+    {IDM_NEWDDE, NewDDE},
+    {IDM_LOADDDE, LoadDDE},
     {IDM_DEBUG, DebugVORN},
     {IDM_TOOLS, Pending<kTools>},
     {IDM_COMPILE, Pending<kCompile>},

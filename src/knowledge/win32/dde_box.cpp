@@ -1,0 +1,121 @@
+// The DDE dialog: a DDE name and its items, kept in the dialog until "Close"
+// rewrites the whole item file; and the "DD&E Comunication" commands.
+#include "knowledge/ddefile.h"
+#include "knowledge/varrecords.h"
+#include "knowledge/win32/dlg_helpers.h"
+#include "knowledge/win32/knowledge_dialogs.h"
+#include "knowledge/win32/knowledge_ids.h"
+#include "shell/win32/app.h"
+#include "shell/win32/dlgcolor.h"
+#include "shell/win32/filedlg.h"
+#include "shell/win32/msgbox.h"
+#include "shell/workspace.h"
+
+namespace {
+
+struct DdeBox {
+    BoxReporter boxes;
+    vs::DdeItems dde{boxes};
+};
+
+HWND Items(HWND dlg) {
+    return GetDlgItem(dlg, IDC_DD_ITEMS);
+}
+
+void OnInit(HWND dlg, DdeBox& b) {
+    b.boxes.owner = dlg;
+    b.dde.DDEFileName = vs::Ws().Hand.DDEFileName;
+    b.dde.DDEType = vs::Ws().Hand.DDEType;
+    b.dde.Begin();
+    SetItemText(dlg, IDC_DD_NAME, b.dde.Name);  // not an edit by the user
+    AddChoices(GetDlgItem(dlg, IDC_DD_TYPE), vs::kOfferedTypes);
+    SetItemText(dlg, IDC_DD_TYPE, "long");
+    ShowRows(Items(dlg), b.dde.Rows());
+}
+
+void OnAdd(HWND dlg, DdeBox& b) {
+    if (!b.dde.Add(ItemText(dlg, IDC_DD_ITEM), ItemText(dlg, IDC_DD_TYPE))) return;
+    SetItemText(dlg, IDC_DD_ITEM, "");
+    ShowRows(Items(dlg), b.dde.Rows());
+}
+
+void OnRemove(HWND dlg, DdeBox& b) {
+    if (b.dde.Remove(SelectedRow(Items(dlg)))) ShowRows(Items(dlg), b.dde.Rows());
+}
+
+// A file that cannot be written, like a cancelled name, keeps the dialog
+// open with its data.
+void OnClose(HWND dlg, DdeBox& b) {
+    bool edited = SendDlgItemMessageA(dlg, IDC_DD_NAME, EM_GETMODIFY, 0, 0) != 0;
+    switch (b.dde.Close(edited, ItemText(dlg, IDC_DD_NAME))) {
+        case vs::DdeItems::Closing::End:
+            EndDialog(dlg, 0);
+            return;
+        case vs::DdeItems::Closing::Stay:
+            return;
+        case vs::DdeItems::Closing::Write:
+            break;
+    }
+    if (b.dde.Untitled()) {
+        std::string path;
+        if (SaveDlg({{"VORN DDE File (*.dde)", "*.dde"}, {" All Files (*.*)", "*.*"}},
+                    "New DDE Item", ".dde", path, OFN_OVERWRITEPROMPT) != 0)
+            return;
+        b.dde.DDEFileName = vs::Ws().Hand.DDEFileName = path;
+    }
+    if (b.dde.Write()) EndDialog(dlg, 0);
+}
+
+INT_PTR OnCommand(HWND dlg, DdeBox& b, int id) {
+    switch (id) {
+        case IDOK:
+            OnAdd(dlg, b);
+            return TRUE;
+        case IDC_DD_REMOVE:
+            OnRemove(dlg, b);
+            return TRUE;
+        case IDC_DD_CLOSE:
+            OnClose(dlg, b);
+            return TRUE;
+        case IDCANCEL:  // also Escape and the close box: changes are discarded
+            EndDialog(dlg, 0);
+            return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK DDEDlg(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    INT_PTR brush;
+    if (DlgColor(msg, wp, brush)) return brush;
+    DdeBox* b = DialogState<DdeBox>(dlg, msg, lp);
+    if (!b) return FALSE;
+    switch (msg) {
+        case WM_INITDIALOG:
+            OnInit(dlg, *b);
+            return TRUE;
+        case WM_COMMAND:
+            return OnCommand(dlg, *b, LOWORD(wp));
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+void DdeDialog(HWND owner) {
+    DdeBox box;
+    DialogBoxParamA(hInst, "DDE_BOX", owner, DDEDlg, LPARAM(&box));
+}
+
+void NewDDE(HWND) {
+    vs::Ws().Hand.DDEType = 0;
+    vs::Ws().Hand.DDEFileName = "untitled.dde";
+    DdeDialog(nullptr);
+}
+
+void LoadDDE(HWND frame) {
+    std::string path;
+    if (!AskDdeItemFile(path)) return;
+    vs::Ws().Hand.DDEFileName = path;
+    vs::Ws().Hand.DDEType = 1;
+    DdeDialog(frame);
+}
