@@ -22,12 +22,15 @@ std::string FileErrText(int err) {
     }
 }
 
+std::string SystemErrText(int err) {
+    return err == kNotARegularFile ? "not a regular file" : std::strerror(err);
+}
+
 void Reporter::GetErr(int err) {
     std::string text = FileErrText(err);
     // Any other error (a full disk, a read-only drive, a directory in the
     // way) still says so: a save must never fail in silence.
-    if (err == kNotARegularFile) text = "File error: not a regular file";
-    if (text.empty() && err != 0) text = std::string("File error: ") + std::strerror(err);
+    if (text.empty() && err != 0) text = "File error: " + SystemErrText(err);
     if (!text.empty()) Message(text, "WARNING", kOk | kIconStop);
 }
 

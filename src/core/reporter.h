@@ -28,6 +28,9 @@ enum class Answer { Ok, Yes, No, Cancel };
 // Text of the file-error message for a C library errno value, empty when the
 // error has no message of its own.
 std::string FileErrText(int err);
+// The C library's text for errno values, and ours for the errors that only
+// this program returns (a file that is not a regular file).
+std::string SystemErrText(int err);
 
 class Reporter {
   public:

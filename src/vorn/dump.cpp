@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/fileio.h"
+#include "core/reporter.h"
 #include "core/json.h"
 #include "core/paths.h"
 #include "knowledge/ddefile.h"
@@ -154,6 +155,25 @@ const Format kFormats[] = {
     {".dde", DumpDde}, {".var", DumpVar},   {".ikw", DumpIkw},
 };
 
+// Only what the format can hold: a project or system file's head says how
+// much more of it there is to read, whatever the file's size.
+int ReadFormat(const std::string& file, const std::string& ext, vs::Bytes& b) {
+    if (ext == ".vrn") {
+        if (int err = vs::ReadWhole(file, b, kVrnHeader)) return err;
+        VrnFile f = DecodeVrn(b);
+        if (f.ResNum <= 0 || b.size() < kVrnHeader) return 0;
+        return vs::ReadWhole(file, b, kVrnHeader + size_t(f.ResNum) * vs::kPathField);
+    }
+    if (ext == ".lse") {
+        if (int err = vs::ReadWhole(file, b, kLseHeader)) return err;
+        LseFile f = DecodeLse(b);
+        uint64_t want = LseSizeFor(f.DatNum, f.OppNum);
+        if (b.size() < kLseHeader || want <= kLseHeader) return 0;
+        return vs::ReadWhole(file, b, want > SIZE_MAX ? SIZE_MAX : size_t(want));
+    }
+    return vs::ReadWhole(file, b);
+}
+
 std::string LowerExt(const std::string& path) {
     size_t dot = path.rfind('.');
     size_t sep = path.find_last_of("\\/");
@@ -176,8 +196,8 @@ int CmdDump(const Args& a) {
     for (const auto& f : kFormats) {
         if (ext != f.ext) continue;
         vs::Bytes b;
-        if (int err = vs::ReadWhole(file, b)) {
-            Fail(file + ": " + std::strerror(err));
+        if (int err = ReadFormat(file, ext, b)) {
+            Fail(file + ": " + vs::SystemErrText(err));
             return 1;
         }
         vs::JsonOut j;

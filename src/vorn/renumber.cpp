@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "core/fileio.h"
+#include "core/reporter.h"
 #include "rules/renumber.h"
 #include "vorn/commands.h"
 
@@ -15,7 +16,7 @@ int CmdRenumber(const Args& a) {
     const std::string& file = a[0];
     vs::Bytes b;
     if (int err = vs::ReadWhole(file, b)) {
-        Fail(file + ": " + std::strerror(err));
+        Fail(file + ": " + vs::SystemErrText(err));
         return 1;
     }
     vs::MemoryRulesText text(std::string(b.begin(), b.end()));
@@ -32,8 +33,8 @@ int CmdRenumber(const Args& a) {
         std::fputc('\n', stdout);
     }
     if (rc == 0) return 0;
-    if (errs.index) Fail(st.RuleSize + ": " + std::strerror(errs.index));
-    if (errs.rules) Fail(st.RuleFile + ": " + std::strerror(errs.rules));
+    if (errs.index) Fail(st.RuleSize + ": " + vs::SystemErrText(errs.index));
+    if (errs.rules) Fail(st.RuleFile + ": " + vs::SystemErrText(errs.rules));
     return 1;
 }
 
