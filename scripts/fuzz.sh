@@ -18,7 +18,10 @@ harnesses=("${all[@]}")
 [ $# -gt 0 ] && harnesses=("$@")
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j2 >/dev/null
+if ! cmake --build --preset fuzz -j2 >out/fuzz/build.log 2>&1; then
+  cat out/fuzz/build.log
+  exit 1
+fi
 bin=out/fuzz/tests/fuzz
 dict=tests/fuzz/vorn.dict
 rm -rf out/fuzz/seeds
