@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native suite, then the Win32 suite
-# under wine64 on a virtual display, then the 32-bit build (build only).
+# Builds everything and runs every test: the native suite, the same suite under
+# ASan and UBSan, each fuzzing harness for 20 s, then the Win32 suite under
+# wine64 on a virtual display, then the 32-bit build (build only).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -13,6 +14,15 @@ log=out/test-summary.log
 cmake --preset native >/dev/null
 cmake --build --preset native
 ctest --preset native | tee -a "$log"
+
+# The same tests once more under the sanitizers; counted apart below, so the
+# total stays the number of distinct tests.
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+ctest --preset asan | tee out/test-asan.log
+asan=$(awk '/tests failed out of/ {n += $NF} END {print n + 0}' out/test-asan.log)
+
+bash scripts/fuzz.sh 20
 
 cmake --preset win64 >/dev/null
 cmake --build --preset win64
@@ -36,4 +46,5 @@ cmake --preset win32 >/dev/null
 cmake --build --preset win32
 
 total=$(awk '/tests failed out of/ {n += $NF} END {print n + 0}' "$log")
+echo "sanitizers: the $asan native tests passed again under ASan and UBSan"
 echo "test: $total passed, 0 failed"

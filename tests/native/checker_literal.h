@@ -18,7 +18,10 @@ inline std::vector<std::string> Check(const std::string& text,
     size_t pos = 0;
     long long NumLin = 0;
     int Anul = 0;
-    for (const auto& [name, size] : chunks) {
+    for (const auto& chunk : chunks) {
+        // Named copies, not a structured binding: lambdas capture them on every compiler.
+        const std::string& name = chunk.first;
+        const int size = chunk.second;
         int A[19] = {}, B[19] = {}, niv1[200], niv2[200], PIf = 0, Ret = 0, deep = 0;
         niv1[0] = niv2[0] = -1;
         auto msg = [&](int t) {

@@ -1,0 +1,163 @@
+// Writes the seed corpus of every harness with the project's own writers:
+// vs_fuzz_seeds OUTDIR [DICT]. With DICT, also checks that the dictionary
+// lists every keyword of the rule language.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "build/toolfile.h"
+#include "core/dat.h"
+#include "core/fileio.h"
+#include "model/vsproject.h"
+#include "model/vssystems.h"
+#include "rules/checker.h"
+#include "rules/renumber.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path out;
+
+void Seed(const char* harness, const std::string& name, const vs::Bytes& b) {
+    fs::create_directories(out / harness);
+    std::ofstream(out / harness / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+void Seed(const char* harness, const std::string& name, const std::string& s) {
+    Seed(harness, name, vs::Bytes(s.begin(), s.end()));
+}
+
+const char* const kTexts[] = {
+    "Rule 1\r\nIf Temp > 40 Then\r\n  Fever = 1\r\nElse\r\n  Fever = 0\r\nEndIf\r\nEndRule\r\n",
+    "Rule 1\r\nForAll Pump\r\n  IfOr Pressure > 5 Then Alarm = 1 EndIfOr\r\nEndForAll\r\n"
+    "EndRule\r\nRule 2\r\nIfXor a Then b = 1 EndIfXor\r\nEndRule\r\n",
+    "Rule\r\nIfAny Level Then Valve = 1 Otherwise Valve = 0 EndIfAny\r\n"
+    "Rule 7 /* \"EndRule\" */\r\nIf x Then // EndIf\r\ny = 2 EndIf\r\nEndRule\r\n",
+    "Rule 3\r\nIfAnd a Then EndIfAnd\r\nEndRule\r\nEndRule\r\nRule 9\r\nThen Else\r\n",
+    "",
+};
+
+vs::Dat Fact(const char* name, int id) {
+    vs::Dat d;
+    d.Name = name;
+    d.Description = std::string("The ") + name;
+    d.KnowType = id % 2 ? "Numeric" : "Pressure";
+    d.Units = "bar";
+    d.inf_limit = -10.5, d.sup_limit = 1e6, d.Step = 0.25;
+    d.lowest = -1, d.low = 0, d.normal = 3.14159, d.high = 70, d.highest = 1e300;
+    d.Interval = 5;
+    d.Ident = id;
+    return d;
+}
+
+// The text renumbered, its index as the numbering writes it.
+std::pair<std::string, vs::Bytes> Numbered(const std::string& text) {
+    vs::MemoryRulesText win(text);
+    vs::VectorLines list;
+    vs::RulesState st;
+    st.RuleSize = (out / "numbered.siz").string();
+    vs::ScriptedReporter rep;
+    vs::ReNumRules(win, list, 1, st, rep);
+    vs::Bytes index;
+    vs::ReadWhole(st.RuleSize, index);
+    fs::remove(st.RuleSize);
+    return {win.text(), index};
+}
+
+int CheckDict(const char* path) {
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    int missing = 0;
+    for (const char* k : vs::kKeyword) {
+        std::string quoted = "\"";
+        for (const char* p = k; *p; ++p)
+            quoted += *p == '"' ? std::string("\\\"") : std::string(1, *p);
+        quoted += "\"";
+        if (all.str().find(quoted) == std::string::npos) {
+            std::fprintf(stderr, "%s lacks the keyword %s\n", path, quoted.c_str());
+            ++missing;
+        }
+    }
+    return missing ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs("usage: vs_fuzz_seeds OUTDIR [DICT]\n", stderr);
+        return 2;
+    }
+    out = argv[1];
+    fs::create_directories(out);
+
+    vs::VrnFile p;
+    p.DatHisLen = 4;
+    Seed("vrn", "new.vrn", vs::EncodeVrn(p));
+    p.MainName = "C:\\plant\\main.cpp";
+    p.EngineNames[1] = "C:\\plant\\boiler.lse";
+    p.EngineNames[2] = "C:\\plant\\pumps.lse";
+    p.EngNum = 2;
+    p.ExternFiles[1] = "C:\\plant\\io.cpp";
+    p.ExtNum = 1;
+    p.DDEName = "C:\\plant\\plant.dde";
+    p.ResAux = "C:\\plant\\plant.aux";
+    p.Results = {"C:\\plant\\alarms.rst", "C:\\plant\\states.rst"};
+    p.ResNum = 2;
+    p.DatHisLen = 12;
+    Seed("vrn", "plant.vrn", vs::EncodeVrn(p));
+
+    vs::LseFile s;
+    Seed("lse", "new.lse", vs::EncodeLse(s));
+    s.KTypeName = "C:\\plant\\boiler.typ";
+    s.RuleName = "C:\\plant\\boiler.rul";
+    s.RuleSizeName = "C:\\plant\\boiler.siz";
+    s.HeaderName = "C:\\plant\\boiler.h";
+    s.VarName = "C:\\plant\\boiler.var";
+    s.InitName = "C:\\plant\\boiler.ikw";
+    s.KnowName = "C:\\plant\\boiler.fac";
+    s.TypNum = 1;
+    s.Facts = {Fact("Temp", 1), Fact("Pressure", 2)};
+    s.Opposites = {"Open\tClosed", "High\tLow"};
+    Seed("lse", "boiler.lse", vs::EncodeLse(s));
+
+    Seed("fac", "one.fac", vs::WriteDats({Fact("Temp", 1)}));
+    Seed("fac", "three.fac", vs::WriteDats({Fact("Temp", 1), Fact("Level", 2), Fact("Flow", 3)}));
+
+    Seed("names", "boiler.typ", vs::WriteNameRecords({"Pressure", "Volume"}));
+    Seed("names", "alarms.rst", vs::WriteNameRecords({"Open", "Closed", "High", "Low"}));
+    Seed("names", "plant.tag", vs::WriteNameRecords({"Temp", "Level", "Alarm"}));
+    Seed("names", "plant.aux", vs::WriteNameRecords({"Open", "Closed"}));
+
+    vs::ToolSettings t;
+    t.Path = "C:\\VORN";
+    t.Com = "vornbcc";
+    t.P_Com = "C:\\BC45\\INCLUDE";
+    t.Tool_P = "C:\\BC45\\BIN";
+    Seed("tol", "short.tol", vs::EncodeToolFile(t));
+    t.Utilities = {"vornbcc", "vornmsc"};
+    Seed("tol", "toolfile.tol", vs::EncodeToolFile(t));
+
+    int i = 0;
+    for (const char* text : kTexts) {
+        std::string name = "r" + std::to_string(++i);
+        auto [numbered, index] = Numbered(text);
+        if (!index.empty()) Seed("siz", name + ".siz", index);
+        Seed("renumber", name + ".rul", std::string(1, char(i)) + text);
+        Seed("renumber", name + "n.rul", std::string(1, char(0)) + numbered);
+        // The checker's input: chunk count and block, the sizes, the text.
+        std::string c(1, char(((i % 6) << 4) | 0));
+        int n = 0;
+        for (const auto& r : vs::ReadRuleIndex(index)) {
+            if (n == 15) break;
+            c += char(std::min(r.size / 3 + 1, 126));
+            ++n;
+        }
+        c[0] = char(c[0] | n);
+        Seed("checker", name + ".rul", c + numbered);
+    }
+    return argc > 2 ? CheckDict(argv[2]) : 0;
+}
