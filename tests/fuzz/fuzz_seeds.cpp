@@ -9,6 +9,8 @@
 #include "build/toolfile.h"
 #include "core/dat.h"
 #include "core/fileio.h"
+#include "knowledge/ddefile.h"
+#include "knowledge/varrecords.h"
 #include "model/vsproject.h"
 #include "model/vssystems.h"
 #include "rules/checker.h"
@@ -131,6 +133,12 @@ int main(int argc, char** argv) {
     Seed("names", "alarms.rst", vs::WriteNameRecords({"Open", "Closed", "High", "Low"}));
     Seed("names", "plant.tag", vs::WriteNameRecords({"Temp", "Level", "Alarm"}));
     Seed("names", "plant.aux", vs::WriteNameRecords({"Open", "Closed"}));
+
+    vs::DdeFile dde{"Plant", {{"Level", "float"}, {"Flow", "int"}}};
+    Seed("dde", "plant.dde", vs::EncodeDde(dde));
+    Seed("dde", "boiler.var",
+         vs::EncodeVars({{"Count", "int", "0"}, {"Name", "char *", "\"x y\""}}));
+    Seed("dde", "boiler.ikw", vs::EncodeInits({{"Temp", "2 * DDEinfo.temp", "HIGH"}}));
 
     vs::ToolSettings t;
     t.Path = "C:\\VORN";
