@@ -27,7 +27,8 @@ dict=tests/fuzz/vorn.dict
 rm -rf out/fuzz/seeds
 "$bin/vs_fuzz_seeds" out/fuzz/seeds "$dict"
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
+# An allocation a damaged count asks for beyond the RSS limit is a failure too.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 failed=0
 for h in "${harnesses[@]}"; do
