@@ -229,10 +229,11 @@ TEST(SafeFile, RestorePutsTheOldContentBack) {
         ASSERT_EQ(s.Place(true), 0);
         EXPECT_EQ(ReadBytes(f), (Bytes{'n', 'e', 'w'}));
         ASSERT_EQ(s.Restore(), 0);
-        if (existed)
+        if (existed) {
             EXPECT_EQ(ReadBytes(f), (Bytes{'o', 'l', 'd'}));
-        else
+        } else {
             EXPECT_FALSE(std::filesystem::exists(f));
+        }
         EXPECT_TRUE(Leftovers(d.str()).empty());
     }
 }

@@ -248,8 +248,12 @@ TEST(SaveRules, AFailureOnEitherFileKeepsBothAsTheyWere) {
         EXPECT_EQ(rep.shown[0].caption, "WARNING");
         EXPECT_EQ(errs.index != 0, c.indexFails);
         EXPECT_EQ(errs.rules != 0, !c.indexFails);
-        if (!c.rulesIsDirectory) EXPECT_EQ(Slurp(st.RuleFile), "old rules");
-        if (!c.indexDirMissing) EXPECT_EQ(Slurp(st.RuleSize), "old index");
+        if (!c.rulesIsDirectory) {
+            EXPECT_EQ(Slurp(st.RuleFile), "old rules");
+        }
+        if (!c.indexDirMissing) {
+            EXPECT_EQ(Slurp(st.RuleSize), "old index");
+        }
         // The text is still numbered in the window, ready for another save.
         EXPECT_EQ(win.text(), "Rule 1\r\nA\r\nEndRule\r\n");
         EXPECT_EQ(list.All(), RuleNames(1));
