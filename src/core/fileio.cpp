@@ -24,15 +24,6 @@ struct File {
     File& operator=(const File&) = delete;
 };
 
-int ErrnoOf(const std::error_code& ec) {
-    std::error_condition c = ec.default_error_condition();
-    return c.category() == std::generic_category() ? c.value() : EIO;
-}
-
-int ErrnoOr(int fallback) {
-    return errno != 0 ? errno : fallback;
-}
-
 }  // namespace
 
 int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes) {
@@ -83,11 +74,7 @@ int CopyReplace(const std::string& from, const std::string& to) {
 int MoveReplace(const std::string& from, const std::string& to) {
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) return ENOENT;
-    auto st = fs::status(to, ec);
-    if (!ec && fs::exists(st) &&
-        (st.permissions() & (fs::perms::owner_write | fs::perms::group_write |
-                             fs::perms::others_write)) == fs::perms::none)
-        return EACCES;  // a read-only target is not replaced
+    if (MarkedReadOnly(to)) return EACCES;  // a read-only target is not replaced
     fs::rename(from, to, ec);
     if (!ec) return 0;
     if (ErrnoOf(ec) != EXDEV) return ErrnoOf(ec);
@@ -104,12 +91,7 @@ int RemoveFile(const std::string& path) {
 }
 
 bool CanOpenReadWrite(const std::string& path) {
-    // A file marked read-only counts as not writable, even for a user who
-    // could write it anyway.
-    std::error_code ec;
-    auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    auto st = fs::status(path, ec);
-    if (ec || (st.permissions() & writable) == fs::perms::none) return false;
+    if (MarkedReadOnly(path)) return false;
     File f(path, "r+b");
     return f.f != nullptr;
 }

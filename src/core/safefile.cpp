@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace vs {
 
-namespace {
-
 int ErrnoOr(int fallback) {
     return errno != 0 ? errno : fallback;
 }
@@ -29,6 +27,8 @@ int ErrnoOf(const std::error_code& ec) {
     std::error_condition c = ec.default_error_condition();
     return c.category() == std::generic_category() ? c.value() : EIO;
 }
+
+namespace {
 
 // A name no other save uses: the process, a counter and the clock.
 std::string UniqueSuffix() {
@@ -79,12 +79,14 @@ void SyncDir(const std::string& path) {
 #endif
 }
 
-bool ReadOnly(const fs::file_status& st) {
-    auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    return (st.permissions() & writable) == fs::perms::none;
-}
-
 }  // namespace
+
+bool MarkedReadOnly(const std::string& path) {
+    std::error_code ec;
+    auto st = fs::status(path, ec);
+    auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    return !ec && fs::exists(st) && (st.permissions() & writable) == fs::perms::none;
+}
 
 std::string TempPrefix(const std::string& path) {
     return path + ".vs~";
@@ -111,7 +113,7 @@ int SafeFile::Open(const std::string& path) {
     std::error_code ec;
     auto st = fs::status(path, ec);
     hadTarget_ = !ec && fs::exists(st);
-    if (hadTarget_ && ReadOnly(st)) return EACCES;
+    if (hadTarget_ && MarkedReadOnly(path)) return EACCES;
     int mode = 0666;
     if (hadTarget_) mode = static_cast<int>(st.permissions() & fs::perms::mask);
     for (int attempt = 0; attempt < 16; ++attempt) {

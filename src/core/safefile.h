@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <system_error>
 
 namespace vs {
 
@@ -42,6 +43,15 @@ class SafeFile {
     int err_ = 0;
     bool finished_ = false, hadTarget_ = false;
 };
+
+// errno after a failed C library call, or fallback when it set none; the
+// errno value of a file-system error (EIO when it has none).
+int ErrnoOr(int fallback);
+int ErrnoOf(const std::error_code& ec);
+
+// An existing file without any write permission. Such a file counts as not
+// writable, even for a user who could write it anyway.
+bool MarkedReadOnly(const std::string& path);
 
 // The temporaries SafeFile makes for path share this prefix (tests look for
 // leftovers with it).

@@ -381,21 +381,26 @@ int VSPROJECT::SavePro() {
     return 0;
 }
 
+int ReadVrnFile(const std::string& path, vs::Bytes& b) {
+    if (int err = vs::ReadWhole(path, b, kVrnHeader)) return err;
+    int32_t results = DecodeVrn(b).ResNum;
+    if (results > 0 && b.size() == kVrnHeader) {
+        vs::Bytes all;
+        if (vs::ReadWhole(path, all, kVrnHeader + size_t(results) * vs::kPathField) == 0)
+            b = std::move(all);
+    }
+    return 0;
+}
+
 int VSPROJECT::OpenPro(const std::string& path) {
     Init();
     NamePro(path);
     vs::Bytes b;
-    if (!vs::CanOpenReadWrite(path) || vs::ReadWhole(path, b, kVrnHeader) != 0) {
+    if (!vs::CanOpenReadWrite(path) || ReadVrnFile(path, b) != 0) {
         rep_.Message("Open Error", "Open Project", vs::kOk | vs::kOwnerDesktop);
         return -1;
     }
-    // Read the result fields only as far as the count asks: a damaged count
-    // cannot make us read or allocate more than the file holds.
     VrnFile f = DecodeVrn(b);
-    if (f.ResNum > 0 && b.size() == kVrnHeader) {
-        size_t want = kVrnHeader + size_t(std::min<int32_t>(f.ResNum, 1 << 20)) * vs::kPathField;
-        if (vs::ReadWhole(path, b, want) == 0) f = DecodeVrn(b);
-    }
     auto w = host_.CreateListWindow("Projec", "VORN Project");
     if (!w.lines) return -1;
     hwndPro = w.window;

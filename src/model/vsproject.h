@@ -24,6 +24,9 @@ constexpr size_t kVrnHeader = 4096;
 // Fields that the file does not hold keep their defaults; never reads more
 // result fields than the bytes can hold.
 VrnFile DecodeVrn(const vs::Bytes& b);
+// Reads the head, then the result fields only as far as its count asks (and
+// the file holds). 0, or the errno of reading the head.
+int ReadVrnFile(const std::string& path, vs::Bytes& b);
 vs::Bytes EncodeVrn(const VrnFile& f);
 
 class VSPROJECT {

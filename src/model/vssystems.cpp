@@ -48,6 +48,18 @@ uint64_t LseSizeFor(int32_t datNum, int32_t oppNum) {
            uint64_t(std::max(oppNum, 0)) * vs::kPathField;
 }
 
+int ReadLseFile(const std::string& path, vs::Bytes& b) {
+    if (int err = vs::ReadWhole(path, b, kLseHeader)) return err;
+    LseFile head = DecodeLse(b);
+    uint64_t want = LseSizeFor(head.DatNum, head.OppNum);
+    if (b.size() == kLseHeader && want > kLseHeader) {
+        vs::Bytes all;
+        if (vs::ReadWhole(path, all, want > SIZE_MAX ? SIZE_MAX : size_t(want)) == 0)
+            b = std::move(all);
+    }
+    return 0;
+}
+
 void VSSYSTEMS::Init() {
     TypNum = DatNum = OppNum = 0;
     for (std::string* s :
@@ -402,18 +414,11 @@ int VSSYSTEMS::SaveSys() {
 
 int VSSYSTEMS::OpenSys(const std::string& path) {
     vs::Bytes b;
-    if (!vs::CanOpenReadWrite(path) || vs::ReadWhole(path, b, kLseHeader) != 0) {
+    if (!vs::CanOpenReadWrite(path) || ReadLseFile(path, b) != 0) {
         rep_.Message("Open Error", "Open Engine", vs::kOk);
         return -1;
     }
-    // Read only as far as the stored counts ask: a damaged count cannot make
-    // us read or allocate more than the file holds.
     LseFile f = DecodeLse(b);
-    uint64_t want = LseSizeFor(f.DatNum, f.OppNum);
-    if (b.size() == kLseHeader && want > kLseHeader) {
-        size_t cap = want > SIZE_MAX ? SIZE_MAX : size_t(want);
-        if (vs::ReadWhole(path, b, cap) == 0) f = DecodeLse(b);
-    }
     KTypeName = f.KTypeName;
     RuleName = f.RuleName;
     RuleSizeName = f.RuleSizeName;

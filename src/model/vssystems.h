@@ -28,6 +28,9 @@ LseFile DecodeLse(const vs::Bytes& b);
 vs::Bytes EncodeLse(const LseFile& f);
 // Bytes a system file needs for its stored counts (damaged counts clamp to 0).
 uint64_t LseSizeFor(int32_t datNum, int32_t oppNum);
+// Reads the head, then the facts and opposites only as far as its counts ask
+// (and the file holds). 0, or the errno of reading the head.
+int ReadLseFile(const std::string& path, vs::Bytes& b);
 
 class VSSYSTEMS {
   public:

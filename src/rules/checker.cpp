@@ -630,15 +630,9 @@ void IsResult(const std::string& op, const ResultSet& results, const std::string
 bool CheckSystem(const std::string& systemPath, const ResultSet& results, CheckSink& sink,
                  CheckProgress& progress, const CheckOptions& opt) {
     progress.SystemPath(systemPath);
-    // Only the head first: the counts say how much of the file to read.
     Bytes b;
-    if (ReadWhole(systemPath, b, kLseHeader) != 0) return false;
+    if (ReadLseFile(systemPath, b) != 0) return false;
     LseFile lse = DecodeLse(b);
-    uint64_t want = LseSizeFor(lse.DatNum, lse.OppNum);
-    if (b.size() == kLseHeader && want > kLseHeader) {
-        if (ReadWhole(systemPath, b, want > SIZE_MAX ? SIZE_MAX : size_t(want)) != 0) return false;
-        lse = DecodeLse(b);
-    }
     b = Bytes();
     for (const std::string& op : lse.Opposites) IsResult(op, results, systemPath, sink);
 

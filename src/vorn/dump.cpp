@@ -158,19 +158,8 @@ const Format kFormats[] = {
 // Only what the format can hold: a project or system file's head says how
 // much more of it there is to read, whatever the file's size.
 int ReadFormat(const std::string& file, const std::string& ext, vs::Bytes& b) {
-    if (ext == ".vrn") {
-        if (int err = vs::ReadWhole(file, b, kVrnHeader)) return err;
-        VrnFile f = DecodeVrn(b);
-        if (f.ResNum <= 0 || b.size() < kVrnHeader) return 0;
-        return vs::ReadWhole(file, b, kVrnHeader + size_t(f.ResNum) * vs::kPathField);
-    }
-    if (ext == ".lse") {
-        if (int err = vs::ReadWhole(file, b, kLseHeader)) return err;
-        LseFile f = DecodeLse(b);
-        uint64_t want = LseSizeFor(f.DatNum, f.OppNum);
-        if (b.size() < kLseHeader || want <= kLseHeader) return 0;
-        return vs::ReadWhole(file, b, want > SIZE_MAX ? SIZE_MAX : size_t(want));
-    }
+    if (ext == ".vrn") return ReadVrnFile(file, b);
+    if (ext == ".lse") return ReadLseFile(file, b);
     return vs::ReadWhole(file, b);
 }
 

@@ -130,14 +130,6 @@ void MdiCmd(UINT msg, WPARAM wp) {
     SendMessageA(hMdiC, msg, wp, 0);
 }
 
-// Commands whose windows and dialogs are not in this version yet say so
-// rather than doing nothing (or, for Compile, seeming to succeed).
-template <const char* What>
-void Pending(HWND f) {
-    NotAvailable(f, What);
-}
-constexpr char kTools[] = "Compile Tools", kCompile[] = "Compile", kExecute[] = "Execute";
-
 // The dialogs that commands open by template name.
 const NamedDialog kDialogs[] = {
     {"Add_Box", "Add Resource", AddBoxDialog},  {"Result_Box", "Result/Opposite", ResultBoxDialog},
@@ -180,9 +172,11 @@ const Route kRoutes[] = {
     {IDM_NEWDDE, NewDDE},
     {IDM_LOADDDE, LoadDDE},
     {IDM_DEBUG, DebugVORN},
-    {IDM_TOOLS, Pending<kTools>},
-    {IDM_COMPILE, Pending<kCompile>},
-    {IDM_EXECUTE, Pending<kExecute>},
+    // Not in this version yet: they say so rather than doing nothing (or, for
+    // Compile, seeming to succeed).
+    {IDM_TOOLS, [](HWND f) { NotAvailable(f, "Compile Tools"); }},
+    {IDM_COMPILE, [](HWND f) { NotAvailable(f, "Compile"); }},
+    {IDM_EXECUTE, [](HWND f) { NotAvailable(f, "Execute"); }},
     {IDM_UNDO, [](HWND f) { EditCmd(f, IDM_UNDO); }},
     {IDM_CUT, [](HWND f) { EditCmd(f, IDM_CUT); }},
     {IDM_COPY, [](HWND f) { EditCmd(f, IDM_COPY); }},
