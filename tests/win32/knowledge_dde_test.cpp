@@ -170,7 +170,9 @@ TEST_F(KnowledgeDde, AHeaderAloneIsLeftAloneUnlessTheUserEditsTheName) {
             Click(dlg, IDC_DD_CLOSE);
         });
         Command(IDM_LOADDDE);
-        if (!edit) EXPECT_EQ(ReadFile(Path("io.dde")), stored);
+        if (!edit) {
+            EXPECT_EQ(ReadFile(Path("io.dde")), stored);
+        }
     }
     EXPECT_EQ(AsText(vs::EncodeDde({"Boiler", {}})), ReadFile(Path("io.dde")));
     EXPECT_TRUE(shown.empty());
