@@ -1,5 +1,6 @@
 #include "core/fileio.h"
 
+#include "core/hostpath.h"
 #include "core/safefile.h"
 
 #include <algorithm>
@@ -26,8 +27,9 @@ struct File {
 
 }  // namespace
 
-int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes) {
+int ReadWhole(const std::string& stored, Bytes& out, size_t maxBytes) {
     out.clear();
+    const std::string path = HostPath(stored);
     // A device or a pipe could be endless or never answer: only regular files
     // are read, and never more than they hold.
     std::error_code ec;
@@ -49,13 +51,13 @@ int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes) {
 
 long long FileSize(const std::string& path) {
     std::error_code ec;
-    auto n = fs::file_size(path, ec);
+    auto n = fs::file_size(HostPath(path), ec);
     return ec ? -1 : static_cast<long long>(n);
 }
 
 bool FileExists(const std::string& path) {
     std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    return fs::is_regular_file(HostPath(path), ec);
 }
 
 int WriteWhole(const std::string& path, const Bytes& data) {
@@ -71,7 +73,8 @@ int CopyReplace(const std::string& from, const std::string& to) {
     return WriteWhole(to, data);
 }
 
-int MoveReplace(const std::string& from, const std::string& to) {
+int MoveReplace(const std::string& storedFrom, const std::string& storedTo) {
+    const std::string from = HostPath(storedFrom), to = HostPath(storedTo);
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) return ENOENT;
     if (MarkedReadOnly(to)) return EACCES;  // a read-only target is not replaced
@@ -86,13 +89,13 @@ int MoveReplace(const std::string& from, const std::string& to) {
 
 int RemoveFile(const std::string& path) {
     std::error_code ec;
-    fs::remove(path, ec);
+    fs::remove(HostPath(path), ec);
     return ec ? ErrnoOf(ec) : 0;
 }
 
 bool CanOpenReadWrite(const std::string& path) {
     if (MarkedReadOnly(path)) return false;
-    File f(path, "r+b");
+    File f(HostPath(path), "r+b");
     return f.f != nullptr;
 }
 

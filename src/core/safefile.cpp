@@ -1,5 +1,7 @@
 #include "core/safefile.h"
 
+#include "core/hostpath.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -83,7 +85,7 @@ void SyncDir(const std::string& path) {
 
 bool MarkedReadOnly(const std::string& path) {
     std::error_code ec;
-    auto st = fs::status(path, ec);
+    auto st = fs::status(HostPath(path), ec);
     auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     return !ec && fs::exists(st) && (st.permissions() & writable) == fs::perms::none;
 }
@@ -104,9 +106,10 @@ void SafeFile::Discard() {
     tmp_.clear();
 }
 
-int SafeFile::Open(const std::string& path) {
+int SafeFile::Open(const std::string& stored) {
     Discard();
     Forget();
+    const std::string path = HostPath(stored);
     path_ = path;
     err_ = 0;
     finished_ = false;

@@ -14,6 +14,7 @@
 
 #include "core/fileio.h"
 #include "core/fixed.h"
+#include "core/hostpath.h"
 #include "model/vsproject.h"
 #include "model/vssystems.h"
 #include "rules/rulesfile.h"
@@ -160,7 +161,8 @@ const Matchers& TheMatchers() {
 // Reads a file block by block; a missing file reads as empty.
 class BlockReader {
   public:
-    BlockReader(const std::string& path, size_t block) : f_(std::fopen(path.c_str(), "rb")) {
+    BlockReader(const std::string& path, size_t block)
+        : f_(std::fopen(HostPath(path).c_str(), "rb")) {
         if (f_) std::setvbuf(f_, nullptr, _IONBF, 0);  // read straight into the block
         if (f_) buf_.resize(block);
         eof_ = !f_;

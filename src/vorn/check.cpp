@@ -1,4 +1,6 @@
+#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <memory>
 
 #include "model/vsproject.h"
 #include "rules/checker.h"
@@ -43,24 +45,7 @@ class PrintSink : public vs::CheckSink {
     bool gnu_;
 };
 
-}  // namespace
-
-int CmdCheck(const Args& a) {
-    std::string file;
-    bool gnu = false;
-    bool bad = false;
-    for (const auto& s : a) {
-        if (s == "--gnu" && !gnu)
-            gnu = true;
-        else if (file.empty() && s != "--gnu")
-            file = s;
-        else
-            bad = true;
-    }
-    if (bad || file.empty()) {
-        Fail("usage: vorn check [--gnu] FILE.vrn");
-        return 2;
-    }
+int Check(const std::string& file, bool gnu) {
     vs::VectorHost host;
     vs::ScriptedReporter rep;
     vs::VSPROJECT pro(rep, host);
@@ -79,6 +64,20 @@ int CmdCheck(const Args& a) {
         return 2;
     }
     return sink.found ? 1 : 0;
+}
+
+}  // namespace
+
+Run SetupCheck(CLI::App& cmd) {
+    struct Opts {
+        std::string file;
+        bool gnu = false;
+    };
+    auto o = std::make_shared<Opts>();
+    cmd.add_flag("--gnu", o->gnu, "only the findings, as FILE:LINE: RULE: MESSAGE");
+    cmd.add_option("FILE", o->file, "the project file (.vrn)")->required();
+    cmd.footer("Exit codes: 0 clean, 1 findings, 2 cannot run.");
+    return [o] { return Check(o->file, o->gnu); };
 }
 
 }  // namespace vs

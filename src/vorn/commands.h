@@ -1,18 +1,34 @@
-// Commands of the `vorn` command-line companion. Each returns the exit code.
+// Commands of the `vorn` command-line companion. Each declares its options
+// and arguments on its own subcommand and returns what runs it; what runs
+// returns the exit code: 0 success, 1 findings or a failure reported, 2 usage
+// or cannot run.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 namespace vs {
 
+using Run = std::function<int()>;
 using Args = std::vector<std::string>;
 
-int CmdShow(const Args& a);
-int CmdDump(const Args& a);
-int CmdRenumber(const Args& a);
-int CmdCheck(const Args& a);
+Run SetupShow(CLI::App& cmd);
+Run SetupDump(CLI::App& cmd);
+Run SetupLoad(CLI::App& cmd);
+Run SetupNewProject(CLI::App& cmd);
+Run SetupNewSystem(CLI::App& cmd);
+Run SetupRenumber(CLI::App& cmd);
+Run SetupCheck(CLI::App& cmd);
 
 // "vorn: <text>" on standard error.
 void Fail(const std::string& text);
+
+// A path that a file of the workbench could not hold (its fields hold 254
+// characters): says so and returns true.
+bool PathTooLong(const std::string& path);
 
 }  // namespace vs

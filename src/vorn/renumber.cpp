@@ -1,4 +1,6 @@
+#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <memory>
 #include <cstring>
 
 #include "core/fileio.h"
@@ -8,12 +10,9 @@
 
 namespace vs {
 
-int CmdRenumber(const Args& a) {
-    if (a.size() != 1) {
-        Fail("usage: vorn renumber FILE.rul");
-        return 2;
-    }
-    const std::string& file = a[0];
+namespace {
+
+int Renumber(const std::string& file) {
     vs::Bytes b;
     if (int err = vs::ReadWhole(file, b)) {
         Fail(file + ": " + vs::SystemErrText(err));
@@ -36,6 +35,15 @@ int CmdRenumber(const Args& a) {
     if (errs.index) Fail(st.RuleSize + ": " + vs::SystemErrText(errs.index));
     if (errs.rules) Fail(st.RuleFile + ": " + vs::SystemErrText(errs.rules));
     return 1;
+}
+
+}  // namespace
+
+Run SetupRenumber(CLI::App& cmd) {
+    auto file = std::make_shared<std::string>();
+    cmd.add_option("FILE", *file, "the rules file (.rul); its index is the .siz beside it")
+        ->required();
+    return [file] { return Renumber(*file); };
 }
 
 }  // namespace vs

@@ -1,4 +1,6 @@
+#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <memory>
 
 #include "core/paths.h"
 #include "model/vsproject.h"
@@ -25,14 +27,7 @@ bool IsSystemFile(const std::string& path) {
     return path.size() >= 4 && vs::EqualNoCase(path.substr(path.size() - 4), ".lse");
 }
 
-}  // namespace
-
-int CmdShow(const Args& a) {
-    if (a.size() != 1) {
-        Fail("usage: vorn show FILE.vrn|FILE.lse");
-        return 2;
-    }
-    const std::string& file = a[0];
+int Show(const std::string& file) {
     vs::ScriptedReporter rep;
     vs::VectorHost host;
     if (IsSystemFile(file)) {
@@ -52,6 +47,14 @@ int CmdShow(const Args& a) {
     }
     PrintLines(*pro.hwndList);
     return 0;
+}
+
+}  // namespace
+
+Run SetupShow(CLI::App& cmd) {
+    auto file = std::make_shared<std::string>();
+    cmd.add_option("FILE", *file, "a project (.vrn) or system (.lse) file")->required();
+    return [file] { return Show(*file); };
 }
 
 }  // namespace vs

@@ -8,7 +8,6 @@
 
 #include "core/fileio.h"
 #include "core/fixed.h"
-#include "core/json.h"
 #include "core/lines.h"
 #include "core/paths.h"
 #include "core/reporter.h"
@@ -373,56 +372,4 @@ TEST(Reporter, ScriptAnswersThenFallsBack) {
     EXPECT_EQ(rep.Message("q", "c", kYesNoCancel), Answer::No);
     EXPECT_EQ(rep.Message("m", "c", kOk), Answer::Ok);
     EXPECT_EQ(rep.shown.size(), 3u);
-}
-
-// ---- JSON ----
-
-TEST(Json, QuotingEscapesControlAndEightBitBytes) {
-    struct Case {
-        std::string in;
-        const char* out;
-    } cases[] = {
-        {"plain", R"("plain")"},
-        {"a\"b\\c", R"("a\"b\\c")"},
-        {"\t\r\n", R"("\t\r\n")"},
-        {std::string("\x01\x1f\x7f", 3), R"("\u0001\u001f\u007f")"},
-        {"caf\xE9", R"("caf\u00e9")"},
-        {"\xFF\x80", R"("\u00ff\u0080")"},
-        {std::string("a\0b", 3), R"("a\u0000b")"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(JsonQuote(c.in), c.out);
-}
-
-TEST(Json, LayoutOfNestedValues) {
-    JsonOut j;
-    j.Object();
-    j.Field("s", "x");
-    j.Field("n", int32_t(-3));
-    j.FieldNum("d", 0.5);
-    j.FieldNum("inf", std::numeric_limits<double>::infinity());
-    j.FieldNum("nan", std::nan(""));
-    j.Key("empty").Strs({});
-    j.Key("list").Strs({"a", "b"});
-    j.Key("obj").Object().End();
-    j.Key("arr").Array().Object().Field("k", int64_t(1)).End().End();
-    j.End();
-    EXPECT_EQ(j.str(),
-              "{\n"
-              "  \"s\": \"x\",\n"
-              "  \"n\": -3,\n"
-              "  \"d\": 0.5,\n"
-              "  \"inf\": null,\n"
-              "  \"nan\": null,\n"
-              "  \"empty\": [],\n"
-              "  \"list\": [\n"
-              "    \"a\",\n"
-              "    \"b\"\n"
-              "  ],\n"
-              "  \"obj\": {},\n"
-              "  \"arr\": [\n"
-              "    {\n"
-              "      \"k\": 1\n"
-              "    }\n"
-              "  ]\n"
-              "}\n");
 }

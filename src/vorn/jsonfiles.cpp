@@ -1,0 +1,714 @@
+#include "vorn/jsonfiles.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "build/toolfile.h"
+#include "core/dat.h"
+#include "core/fileio.h"
+#include "core/hostpath.h"
+#include "core/paths.h"
+#include "core/safefile.h"
+#include "knowledge/ddefile.h"
+#include "knowledge/varrecords.h"
+#include "model/vsproject.h"
+#include "model/vssystems.h"
+#include "rules/rulesfile.h"
+
+namespace vs {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// ---- texts and numbers ----
+
+Json Text(std::string_view bytes) {
+    std::string s;
+    s.reserve(bytes.size());
+    for (unsigned char c : bytes) {
+        if (c < 0x80) {
+            s += char(c);
+        } else {
+            s += char(0xC0 | (c >> 6));
+            s += char(0x80 | (c & 0x3F));
+        }
+    }
+    return Json(std::move(s));
+}
+
+Json Field(const uint8_t* p, size_t width) {
+    return Text(GetField(p, width));
+}
+
+constexpr uint64_t kQuietNaN = 0x7ff8000000000000ull;
+
+Json Num(double v) {
+    if (std::isfinite(v)) {
+        // Whole numbers as integers, as a person writes them; -0 keeps its sign.
+        if (v == std::trunc(v) && std::fabs(v) < 9007199254740992.0 && !(v == 0 && std::signbit(v)))
+            return Json(static_cast<int64_t>(v));
+        return Json(v);
+    }
+    if (std::isinf(v)) return Json(v > 0 ? "inf" : "-inf");
+    uint64_t bits = std::bit_cast<uint64_t>(v);
+    if (bits == kQuietNaN) return Json("nan");
+    static const char* hex = "0123456789abcdef";
+    std::string s = "nan:";
+    for (int shift = 60; shift >= 0; shift -= 4) s += hex[(bits >> shift) & 15];
+    return Json(s);
+}
+
+// ---- dump: the JSON written as the records are read ----
+
+// Two-space indentation, keys in the file's order; each list streamed item
+// by item, so that a file of any size takes no more memory than one record.
+class Emitter {
+  public:
+    explicit Emitter(const JsonSink& out) : out_(out) {}
+    ~Emitter() { Flush(); }
+    void Field(std::string_view key, const Json& v) {
+        Key(key);
+        Put(Dump(v, 2));
+    }
+    void BeginList(std::string_view key) {
+        Key(key);
+        Put("[");
+        items_ = 0;
+    }
+    void Item(const Json& v) {
+        Put(items_++ ? ",\n    " : "\n    ");
+        Put(Dump(v, 4));
+    }
+    void EndList() { Put(items_ ? "\n  ]" : "]"); }
+    void End() { Put(fields_ ? "\n}\n" : "{}\n"); }
+
+  private:
+    void Key(std::string_view key) {
+        Put(fields_++ ? ",\n  " : "{\n  ");
+        Put(Json(std::string(key)).dump());
+        Put(": ");
+    }
+    // Strings never hold a raw line end, so every one is a line of the layout.
+    static std::string Dump(const Json& v, size_t indent) {
+        std::string s = v.dump(2, ' ', true);
+        std::string r;
+        r.reserve(s.size());
+        for (char c : s) {
+            r += c;
+            if (c == '\n') r.append(indent, ' ');
+        }
+        return r;
+    }
+    void Put(std::string_view s) {
+        buf_ += s;
+        if (buf_.size() >= 64 * 1024) Flush();
+    }
+    void Flush() {
+        if (!buf_.empty()) out_(buf_);
+        buf_.clear();
+    }
+    const JsonSink& out_;
+    std::string buf_;
+    int fields_ = 0, items_ = 0;
+};
+
+// ---- load: one JSON object, every key checked ----
+
+struct Refusal {
+    std::string text;
+};
+
+[[noreturn]] void Refuse(const std::string& where, const std::string& what) {
+    throw Refusal{(where.empty() ? std::string("the top level") : where) + ": " + what};
+}
+
+const char* TypeName(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::string:
+            return "a text";
+        case Json::value_t::boolean:
+            return "true or false";
+        case Json::value_t::null:
+            return "null";
+        default:
+            return "a number";
+    }
+}
+
+// The bytes of a JSON text: code points up to U+00FF, no zero (it would end
+// the text), at most width - 1 of them.
+std::string TextOf(const Json& j, const std::string& where, size_t width) {
+    if (!j.is_string()) Refuse(where, std::string("a text expected, not ") + TypeName(j));
+    const std::string& s = j.get_ref<const std::string&>();
+    std::string r;
+    r.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = s[i];
+        uint32_t cp = c;
+        if (c >= 0x80) {
+            // The parser has checked the UTF-8; anything past U+00FF is refused.
+            if ((c & 0xE0) == 0xC0 && i + 1 < s.size()) {
+                cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
+                ++i;
+            } else {
+                cp = 0x100;
+            }
+        }
+        if (cp > 0xFF) Refuse(where, "holds a character beyond U+00FF; texts are 8-bit");
+        if (cp == 0) Refuse(where, "holds a zero character, which would end the text");
+        r += char(cp);
+    }
+    if (r.size() > width - 1)
+        Refuse(where, "text too long for the file format (" + std::to_string(r.size()) +
+                          " characters; its field holds " + std::to_string(width - 1) + ")");
+    return r;
+}
+
+int32_t IntOf(const Json& j, const std::string& where) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max()))
+            return static_cast<int32_t>(j.get<uint64_t>());
+    } else if (j.is_number_integer()) {
+        int64_t v = j.get<int64_t>();
+        if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+            return static_cast<int32_t>(v);
+    } else {
+        Refuse(where, std::string("an integer expected, not ") + TypeName(j));
+    }
+    Refuse(where, "out of the range of a 32-bit integer");
+}
+
+double NumOf(const Json& j, const std::string& where) {
+    if (j.is_number_float()) return j.get<double>();
+    if (j.is_number_integer()) return static_cast<double>(j.get<int64_t>());
+    if (j.is_number_unsigned()) return static_cast<double>(j.get<uint64_t>());
+    if (j.is_string()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        if (s == "inf") return std::numeric_limits<double>::infinity();
+        if (s == "-inf") return -std::numeric_limits<double>::infinity();
+        if (s == "nan") return std::bit_cast<double>(kQuietNaN);
+        if (s.size() == 20 && s.rfind("nan:", 0) == 0) {
+            uint64_t bits = 0;
+            bool ok = true;
+            for (char c : s.substr(4)) {
+                int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+                ok = ok && d >= 0;
+                bits = bits << 4 | uint64_t(d & 15);
+            }
+            double v = std::bit_cast<double>(bits);
+            if (ok && std::isnan(v)) return v;
+        }
+        Refuse(where,
+               "a number expected (or \"inf\", \"-inf\", \"nan\", \"nan:\" + 16 hex digits)");
+    }
+    Refuse(where, std::string("a number expected, not ") + TypeName(j));
+}
+
+class Obj {
+  public:
+    Obj(const Json& j, std::string where) : j_(j), where_(std::move(where)) {
+        if (!j.is_object()) Refuse(where_, std::string("an object expected, not ") + TypeName(j));
+    }
+    std::string Path(std::string_view key) const {
+        return where_.empty() ? std::string(key) : where_ + "." + std::string(key);
+    }
+    const Json& At(const char* key) {
+        auto it = j_.find(key);
+        if (it == j_.end()) Refuse(Path(key), "missing");
+        ++used_;
+        return *it;
+    }
+    std::string Text(const char* key, size_t width) { return TextOf(At(key), Path(key), width); }
+    int32_t Int(const char* key) { return IntOf(At(key), Path(key)); }
+    double Num(const char* key) { return NumOf(At(key), Path(key)); }
+    // A list; with `exactly`, of that many items.
+    const Json& List(const char* key, size_t exactly = SIZE_MAX) {
+        const Json& l = At(key);
+        if (!l.is_array()) Refuse(Path(key), std::string("a list expected, not ") + TypeName(l));
+        if (exactly != SIZE_MAX && l.size() != exactly)
+            Refuse(Path(key), "a list of " + std::to_string(exactly) + " texts expected, not " +
+                                  std::to_string(l.size()));
+        return l;
+    }
+    std::vector<std::string> Texts(const char* key, size_t width, size_t exactly = SIZE_MAX) {
+        std::vector<std::string> v;
+        const Json& l = List(key, exactly);
+        for (size_t i = 0; i < l.size(); ++i) v.push_back(TextOf(l[i], Item(key, i), width));
+        return v;
+    }
+    // A count field that must agree with the number of items of its list.
+    int32_t Count(const char* key, size_t items, const char* list) {
+        int32_t n = Int(key);
+        if (n < 0 || size_t(n) != items)
+            Refuse(Path(key),
+                   std::to_string(n) + ", but " + Path(list) + " holds " + std::to_string(items));
+        return n;
+    }
+    int32_t Range(const char* key, int32_t lo, int32_t hi) {
+        int32_t n = Int(key);
+        if (n < lo || n > hi)
+            Refuse(Path(key), std::to_string(n) + " is not within " + std::to_string(lo) + " to " +
+                                  std::to_string(hi));
+        return n;
+    }
+    std::string Item(const char* key, size_t i) const {
+        return Path(key) + "[" + std::to_string(i) + "]";
+    }
+    // Every key of the object has been read.
+    void Done() const {
+        if (used_ == j_.size()) return;
+        for (auto it = j_.begin(); it != j_.end(); ++it)
+            if (!Known(it.key())) Refuse(Path(it.key()), "unknown key");
+    }
+    void Expect(std::initializer_list<const char*> keys) { keys_ = keys; }
+
+  private:
+    bool Known(const std::string& k) const {
+        return std::any_of(keys_.begin(), keys_.end(), [&](const char* s) { return k == s; });
+    }
+    const Json& j_;
+    std::string where_;
+    size_t used_ = 0;
+    std::vector<const char*> keys_;
+};
+
+// A list of records, each an object of its own.
+template <class F>
+void EachRecord(Obj& o, const char* key, F&& f) {
+    const Json& l = o.List(key);
+    for (size_t i = 0; i < l.size(); ++i) {
+        Obj r(l[i], o.Item(key, i));
+        f(r);
+        r.Done();
+    }
+}
+
+// ---- records ----
+
+Json DatJson(const uint8_t* p) {
+    Dat d;
+    ByteReader r(p, kDatSize);
+    DecodeDat(r, d);
+    Json j;
+    j["Name"] = Text(d.Name);
+    j["Description"] = Text(d.Description);
+    j["KnowType"] = Text(d.KnowType);
+    j["Units"] = Text(d.Units);
+    j["inf_limit"] = Num(d.inf_limit);
+    j["sup_limit"] = Num(d.sup_limit);
+    j["Step"] = Num(d.Step);
+    j["lowest"] = Num(d.lowest);
+    j["low"] = Num(d.low);
+    j["normal"] = Num(d.normal);
+    j["high"] = Num(d.high);
+    j["highest"] = Num(d.highest);
+    j["Interval"] = d.Interval;
+    j["Ident"] = d.Ident;
+    return j;
+}
+
+Dat DatOf(Obj& o) {
+    o.Expect({"Name", "Description", "KnowType", "Units", "inf_limit", "sup_limit", "Step",
+              "lowest", "low", "normal", "high", "highest", "Interval", "Ident"});
+    Dat d;
+    d.Name = o.Text("Name", kDatName);
+    d.Description = o.Text("Description", kDatDescription);
+    d.KnowType = o.Text("KnowType", kDatKnowType);
+    d.Units = o.Text("Units", kDatUnits);
+    d.inf_limit = o.Num("inf_limit");
+    d.sup_limit = o.Num("sup_limit");
+    d.Step = o.Num("Step");
+    d.lowest = o.Num("lowest");
+    d.low = o.Num("low");
+    d.normal = o.Num("normal");
+    d.high = o.Num("high");
+    d.highest = o.Num("highest");
+    d.Interval = o.Int("Interval");
+    d.Ident = o.Int("Ident");
+    return d;
+}
+
+Json PathJson(const uint8_t* p) {
+    return Field(p, kPathField);
+}
+
+Json NameJson(const uint8_t* p) {
+    return Field(p, kNameRecord);
+}
+
+Json RuleJson(const uint8_t* p) {
+    rule_type r = ReadRuleIndex(Bytes(p, p + kRuleTypeSize)).front();
+    Json j;
+    j["size"] = r.size;
+    j["num"] = r.num;
+    j["name"] = Text(r.name);
+    j["bor"] = r.bor;
+    return j;
+}
+
+Json DdeItemJson(const uint8_t* p) {
+    Json j;
+    j["DName"] = Field(p, kDdeName);
+    j["DType"] = Field(p + kDdeName, kDdeType);
+    return j;
+}
+
+Json VarJson(const uint8_t* p) {
+    V_V v = DecodeVars(Bytes(p, p + kVarRecord)).front();
+    Json j;
+    j["Name"] = Text(v.Name);
+    j["Type"] = Text(v.Type);
+    j["Val"] = Text(v.Val);
+    return j;
+}
+
+Json InitJson(const uint8_t* p) {
+    I_K k = DecodeInits(Bytes(p, p + kVarRecord)).front();
+    Json j;
+    j["K_Name"] = Text(k.K_Name);
+    j["K_Val"] = Text(k.K_Val);
+    j["Pres"] = Text(k.Pres);
+    return j;
+}
+
+Json Texts(const std::string* s, size_t n) {
+    Json a = Json::array();
+    for (size_t i = 0; i < n; ++i) a.push_back(Text(s[i]));
+    return a;
+}
+
+// ---- the formats ----
+
+void VrnHead(const Bytes& b, Emitter& e) {
+    VrnFile f = DecodeVrn(b);
+    e.Field("MainName", Text(f.MainName));
+    e.Field("EngineNames", Texts(f.EngineNames, 9));
+    e.Field("ExternFiles", Texts(f.ExternFiles, 4));
+    e.Field("DDEName", Text(f.DDEName));
+    e.Field("ResAux", Text(f.ResAux));
+    e.Field("EngNum", f.EngNum);
+    e.Field("ExtNum", f.ExtNum);
+    e.Field("ResNum", f.ResNum);
+    e.Field("DatHisLen", f.DatHisLen);
+}
+
+Bytes VrnLoad(Obj& o) {
+    o.Expect({"MainName", "EngineNames", "ExternFiles", "DDEName", "ResAux", "EngNum", "ExtNum",
+              "ResNum", "DatHisLen", "Results"});
+    VrnFile f;
+    f.MainName = o.Text("MainName", kPathField);
+    std::vector<std::string> eng = o.Texts("EngineNames", kPathField, 9);
+    std::copy(eng.begin(), eng.end(), f.EngineNames);
+    std::vector<std::string> ext = o.Texts("ExternFiles", kPathField, 4);
+    std::copy(ext.begin(), ext.end(), f.ExternFiles);
+    f.DDEName = o.Text("DDEName", kPathField);
+    f.ResAux = o.Text("ResAux", kPathField);
+    f.EngNum = o.Range("EngNum", 0, 8);
+    f.ExtNum = o.Range("ExtNum", 0, 3);
+    f.Results = o.Texts("Results", kPathField);
+    f.ResNum = o.Count("ResNum", f.Results.size(), "Results");
+    f.DatHisLen = o.Int("DatHisLen");
+    return EncodeVrn(f);
+}
+
+void LseHead(const Bytes& b, Emitter& e) {
+    LseFile f = DecodeLse(b);
+    e.Field("KTypeName", Text(f.KTypeName));
+    e.Field("RuleName", Text(f.RuleName));
+    e.Field("RuleSizeName", Text(f.RuleSizeName));
+    e.Field("HeaderName", Text(f.HeaderName));
+    e.Field("VarName", Text(f.VarName));
+    e.Field("InitName", Text(f.InitName));
+    e.Field("KnowName", Text(f.KnowName));
+    e.Field("TypNum", f.TypNum);
+    e.Field("DatNum", f.DatNum);
+    e.Field("OppNum", f.OppNum);
+}
+
+Bytes LseLoad(Obj& o) {
+    o.Expect({"KTypeName", "RuleName", "RuleSizeName", "HeaderName", "VarName", "InitName",
+              "KnowName", "TypNum", "DatNum", "OppNum", "Facts", "Opposites"});
+    LseFile f;
+    f.KTypeName = o.Text("KTypeName", kPathField);
+    f.RuleName = o.Text("RuleName", kPathField);
+    f.RuleSizeName = o.Text("RuleSizeName", kPathField);
+    f.HeaderName = o.Text("HeaderName", kPathField);
+    f.VarName = o.Text("VarName", kPathField);
+    f.InitName = o.Text("InitName", kPathField);
+    f.KnowName = o.Text("KnowName", kPathField);
+    f.TypNum = o.Int("TypNum");
+    EachRecord(o, "Facts", [&](Obj& r) { f.Facts.push_back(DatOf(r)); });
+    f.Opposites = o.Texts("Opposites", kPathField);
+    f.DatNum = o.Count("DatNum", f.Facts.size(), "Facts");
+    f.OppNum = o.Count("OppNum", f.Opposites.size(), "Opposites");
+    return EncodeLse(f);
+}
+
+Bytes NamesLoad(Obj& o) {
+    o.Expect({"Names"});
+    return WriteNameRecords(o.Texts("Names", kNameRecord));
+}
+
+Bytes FacLoad(Obj& o) {
+    o.Expect({"Facts"});
+    std::vector<Dat> facts;
+    EachRecord(o, "Facts", [&](Obj& r) { facts.push_back(DatOf(r)); });
+    return WriteDats(facts);
+}
+
+Bytes SizLoad(Obj& o) {
+    o.Expect({"Rules"});
+    ByteWriter w;
+    EachRecord(o, "Rules", [&](Obj& r) {
+        r.Expect({"size", "num", "name", "bor"});
+        rule_type t;
+        t.size = r.Int("size");
+        t.num = r.Int("num");
+        t.name = r.Text("name", kPathField);
+        t.bor = r.Int("bor");
+        PutRuleType(w, t);
+    });
+    return w.take();
+}
+
+void DdeHead(const Bytes& b, Emitter& e) {
+    e.Field("Name", Text(DecodeDde(b).Name));
+}
+
+Bytes DdeLoad(Obj& o) {
+    o.Expect({"Name", "Items"});
+    DdeFile f;
+    f.Name = o.Text("Name", kDdeHeader);
+    EachRecord(o, "Items", [&](Obj& r) {
+        r.Expect({"DName", "DType"});
+        DDE_ITEM i;
+        i.DName = r.Text("DName", kDdeName);
+        i.DType = r.Text("DType", kDdeType);
+        f.Items.push_back(i);
+    });
+    return EncodeDde(f);
+}
+
+Bytes VarLoad(Obj& o) {
+    o.Expect({"Vars"});
+    std::vector<V_V> vars;
+    EachRecord(o, "Vars", [&](Obj& r) {
+        r.Expect({"Name", "Type", "Val"});
+        V_V v;
+        v.Name = r.Text("Name", kVarField);
+        v.Type = r.Text("Type", kVarField);
+        v.Val = r.Text("Val", kVarField);
+        vars.push_back(v);
+    });
+    return EncodeVars(vars);
+}
+
+Bytes IkwLoad(Obj& o) {
+    o.Expect({"Facts"});
+    std::vector<I_K> facts;
+    EachRecord(o, "Facts", [&](Obj& r) {
+        r.Expect({"K_Name", "K_Val", "Pres"});
+        I_K k;
+        k.K_Name = r.Text("K_Name", kVarField);
+        k.K_Val = r.Text("K_Val", kVarField);
+        k.Pres = r.Text("Pres", kVarField);
+        facts.push_back(k);
+    });
+    return EncodeInits(facts);
+}
+
+void TolHead(const Bytes& b, Emitter& e) {
+    ToolSettings t;
+    DecodeToolFile(b, t);
+    e.Field("Path", Text(t.Path));
+    e.Field("Com", Text(t.Com));
+    e.Field("P_Com", Text(t.P_Com));
+    e.Field("Tool_P", Text(t.Tool_P));
+}
+
+Bytes TolLoad(Obj& o) {
+    o.Expect({"Path", "Com", "P_Com", "Tool_P", "Utilities"});
+    ToolSettings t;
+    t.Path = o.Text("Path", kPathField);
+    t.Com = o.Text("Com", kPathField);
+    t.P_Com = o.Text("P_Com", kPathField);
+    t.Tool_P = o.Text("Tool_P", kPathField);
+    t.Utilities = o.Texts("Utilities", kPathField);
+    return EncodeToolFile(t);
+}
+
+}  // namespace
+
+// A file is a head of fixed size, then up to two lists of fixed-size
+// records, each counted by a field of the head or running to the end.
+struct JsonList {
+    const char* key = nullptr;
+    size_t size = 0;
+    Json (*dump)(const uint8_t*) = nullptr;
+    size_t countAt = SIZE_MAX;  // offset of its count in the head; SIZE_MAX: to the end
+};
+
+struct JsonKind {
+    const char* ext;
+    size_t head;
+    void (*dumpHead)(const Bytes&, Emitter&);
+    JsonList lists[2];
+    Bytes (*load)(Obj&);
+};
+
+namespace {
+
+const JsonKind kKinds[] = {
+    {".vrn", kVrnHeader, VrnHead, {{"Results", kPathField, PathJson, 4088}}, VrnLoad},
+    {".aux", 0, nullptr, {{"Names", kNameRecord, NameJson}}, NamesLoad},
+    {".lse",
+     kLseHeader,
+     LseHead,
+     {{"Facts", kDatSize, DatJson, 1789}, {"Opposites", kPathField, PathJson, 1793}},
+     LseLoad},
+    {".siz", 0, nullptr, {{"Rules", kRuleTypeSize, RuleJson}}, SizLoad},
+    {".fac", 0, nullptr, {{"Facts", kDatSize, DatJson}}, FacLoad},
+    {".typ", 0, nullptr, {{"Names", kNameRecord, NameJson}}, NamesLoad},
+    {".rst", 0, nullptr, {{"Names", kNameRecord, NameJson}}, NamesLoad},
+    {".tag", 0, nullptr, {{"Names", kNameRecord, NameJson}}, NamesLoad},
+    {".dde", kDdeHeader, DdeHead, {{"Items", kDdeItem, DdeItemJson}}, DdeLoad},
+    {".var", 0, nullptr, {{"Vars", kVarRecord, VarJson}}, VarLoad},
+    {".ikw", 0, nullptr, {{"Facts", kVarRecord, InitJson}}, IkwLoad},
+    {".tol", 4 * kPathField, TolHead, {{"Utilities", kPathField, PathJson}}, TolLoad},
+};
+
+std::string LowerExt(const std::string& path) {
+    size_t dot = path.rfind('.');
+    size_t sep = path.find_last_of("\\/");
+    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
+    std::string e = path.substr(dot);
+    for (char& c : e)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return e;
+}
+
+struct InFile {
+    FILE* f = nullptr;
+    ~InFile() {
+        if (f) std::fclose(f);
+    }
+    // Up to n bytes; fewer only at the end of the file.
+    size_t Read(Bytes& b, size_t n) {
+        b.resize(n);
+        size_t got = n ? std::fread(b.data(), 1, n, f) : 0;
+        b.resize(got);
+        return got;
+    }
+};
+
+}  // namespace
+
+const JsonKind* KindOfFile(const std::string& path) {
+    std::string ext = LowerExt(path);
+    for (const auto& k : kKinds)
+        if (ext == k.ext) return &k;
+    return nullptr;
+}
+
+const char* KindExt(const JsonKind& kind) {
+    return kind.ext;
+}
+
+int DumpFile(const std::string& stored, const JsonKind& kind, const JsonSink& out) {
+    namespace fs = std::filesystem;
+    const std::string path = HostPath(stored);
+    std::error_code ec;
+    auto st = fs::status(path, ec);
+    if (ec) return ErrnoOf(ec);
+    if (!fs::is_regular_file(st)) return kNotARegularFile;
+    uint64_t left = fs::file_size(path, ec);
+    if (ec) return ErrnoOf(ec);
+    errno = 0;
+    InFile in{std::fopen(path.c_str(), "rb")};
+    if (!in.f) return ErrnoOr(ENOENT);
+
+    Bytes head;
+    left -= in.Read(head, size_t(std::min<uint64_t>(kind.head, left)));
+    if (std::ferror(in.f)) return ErrnoOr(EIO);
+    Emitter e(out);
+    if (kind.dumpHead) kind.dumpHead(head, e);
+    bool cut = false;  // a counted list cut short: nothing after it is in place
+    for (const JsonList& l : kind.lists) {
+        if (!l.key) break;
+        uint64_t n = cut ? 0 : left / l.size;
+        if (l.countAt != SIZE_MAX) {
+            int32_t count = head.size() >= l.countAt + 4 ? GetI32(&head[l.countAt]) : 0;
+            uint64_t want = uint64_t(std::max(count, 0));
+            if (want > n) cut = true;
+            n = std::min(n, want);
+        }
+        e.BeginList(l.key);
+        Bytes chunk;
+        const uint64_t perChunk = std::max<uint64_t>(1, (256 * 1024) / l.size);
+        while (n > 0) {
+            uint64_t k = std::min(n, perChunk);
+            size_t got = in.Read(chunk, size_t(k * l.size)) / l.size;
+            for (size_t i = 0; i < got; ++i) e.Item(l.dump(chunk.data() + i * l.size));
+            left -= got * l.size;
+            n -= got;
+            if (got < k) {
+                if (std::ferror(in.f)) return ErrnoOr(EIO);
+                break;  // the file shrank while read
+            }
+        }
+        e.EndList();
+    }
+    e.End();
+    return 0;
+}
+
+bool LoadJson(std::string_view text, const JsonKind& kind, Bytes& out, std::string& error) {
+    // Nesting beyond what the formats use, and a key given twice (which
+    // value would count?), are refused while parsing.
+    std::vector<std::vector<std::string>> keys;
+    auto check = [&](int depth, Json::parse_event_t ev, Json& parsed) {
+        if (ev == Json::parse_event_t::object_start || ev == Json::parse_event_t::array_start) {
+            if (depth > 8) throw Refusal{"nested deeper than any VORN file"};
+            if (ev == Json::parse_event_t::object_start) keys.emplace_back();
+        } else if (ev == Json::parse_event_t::object_end) {
+            keys.pop_back();
+        } else if (ev == Json::parse_event_t::key && !keys.empty()) {
+            const std::string& k = parsed.get_ref<const std::string&>();
+            auto& seen = keys.back();
+            if (std::find(seen.begin(), seen.end(), k) != seen.end())
+                throw Refusal{k + ": key given twice"};
+            seen.push_back(k);
+        }
+        return true;
+    };
+    try {
+        Json j = Json::parse(text.begin(), text.end(), check);
+        Obj top(j, "");
+        Bytes b = kind.load(top);
+        top.Done();
+        out = std::move(b);
+        return true;
+    } catch (const Refusal& r) {
+        error = r.text;
+    } catch (const Json::parse_error& e) {
+        std::string what = e.what();
+        size_t at = what.find("] ");
+        error = "not JSON: " + (at == std::string::npos ? what : what.substr(at + 2));
+    } catch (const Json::exception& e) {
+        error = e.what();
+    }
+    return false;
+}
+
+}  // namespace vs

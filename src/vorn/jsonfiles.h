@@ -1,0 +1,41 @@
+// The VORN files as JSON text: `vorn dump` writes a file's content, `vorn
+// load` writes the file back from it, byte for byte for every file the
+// workbench writes (bytes after a text's terminator are written as zeros).
+//
+// Texts are 8-bit: a byte 0x80-0xFF is the code point U+0080-U+00FF (written
+// as \u00XX), so every byte survives the round trip. Numbers of the facts
+// are JSON numbers, except the infinities and NaNs, written as the texts
+// "inf", "-inf", "nan" or "nan:" and the 16 hex digits of its bits.
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/fixed.h"
+
+namespace vs {
+
+struct JsonKind;
+
+// The kind of file an extension names (".vrn", ".aux", ".lse", ".siz",
+// ".fac", ".typ", ".rst", ".tag", ".dde", ".var", ".ikw", ".tol"), letter
+// case ignored; nullptr for any other.
+const JsonKind* KindOfFile(const std::string& path);
+// Its extension as listed above.
+const char* KindExt(const JsonKind& kind);
+
+using JsonSink = std::function<void(std::string_view)>;
+
+// Writes the file's content as JSON. Reads only what the format holds, a
+// record at a time: counts beyond what the file holds are capped by it.
+// 0, kNotARegularFile, or errno.
+int DumpFile(const std::string& path, const JsonKind& kind, const JsonSink& out);
+
+// The file of that kind from its JSON text. False when the text does not fit
+// the format (not JSON, an unknown or missing key, a wrong type, a text longer
+// than its field, a count that disagrees), with one line naming the key in
+// error.
+bool LoadJson(std::string_view json, const JsonKind& kind, Bytes& out, std::string& error);
+
+}  // namespace vs
