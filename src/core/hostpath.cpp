@@ -27,7 +27,7 @@ std::string Slashes(std::string_view s) {
 
 DriveMap WineDrives() {
     DriveMap m;
-    m.dir['Z' - 'A'] = "/";
+    m.dir['Z' - 'A'].assign(1, '/');
     return m;
 }
 

@@ -1,9 +1,11 @@
 // `vorn show` and `vorn dump` run as a separate program on files built here.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/fixed.h"
 #include "scratch_dir.h"
@@ -168,5 +170,134 @@ TEST(VornCli, UnwritableOutputFails) {
         int st = std::system(line.c_str());
         EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 1);
         EXPECT_NE(ReadText(d.Path("err.txt")).find("cannot write the output"), std::string::npos);
+    }
+}
+
+TEST(VornCli, HelpListsEveryCommand) {
+    ScratchDir d;
+    Outcome r = RunVorn(d, "--help");
+    EXPECT_EQ(r.code, 0);
+    const char* commands[] = {"show",        "check",      "dump",    "load",
+                              "new-project", "new-system", "renumber"};
+    for (const char* c : commands) {
+        SCOPED_TRACE(c);
+        EXPECT_NE(r.out.find("\n  " + std::string(c) + " "), std::string::npos) << r.out;
+        Outcome h = RunVorn(d, std::string(c) + " --help");
+        EXPECT_EQ(h.code, 0);
+        EXPECT_NE(h.out.find("Usage: vorn " + std::string(c)), std::string::npos) << h.out;
+    }
+    EXPECT_EQ(RunVorn(d, "").code, 2);
+    r = RunVorn(d, "frobnicate x");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err.rfind("vorn: usage: ", 0), 0u) << r.err;
+}
+
+// New VORN and New System followed by Save As, from the shell.
+TEST(VornCli, NewProjectAndSystemWriteWhatSaveAsWrites) {
+    ScratchDir d;
+    Outcome r = RunVorn(d, "new-project " + Quoted(d.Path("p.vrn")));
+    EXPECT_EQ(r.code, 0) << r.err;
+    vs::Bytes want(4096, 0);
+    vs::PutI32(&want[4092], 4);
+    EXPECT_EQ(ReadBytes(d.Path("p.vrn")), want);
+
+    r = RunVorn(d, "new-system " + Quoted(d.Path("s.lse")));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadBytes(d.Path("s.lse")), vs::Bytes(1797, 0));
+
+    // Save As asks before replacing a file; a script says --force.
+    WriteText(d.Path("s.lse"), "keep");
+    r = RunVorn(d, "new-system " + Quoted(d.Path("s.lse")));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "vorn: " + d.Path("s.lse") + ": exists (--force replaces it)\n");
+    EXPECT_EQ(ReadText(d.Path("s.lse")), "keep");
+    EXPECT_EQ(RunVorn(d, "new-system --force " + Quoted(d.Path("s.lse"))).code, 0);
+    EXPECT_EQ(ReadBytes(d.Path("s.lse")).size(), 1797u);
+}
+
+// A path the workbench could not hold in its 255-byte fields is refused, and
+// nothing is written.
+TEST(VornCli, PathsLongerThanTheFieldsAreRefused) {
+    ScratchDir d;
+    WriteText(d.Path("p.json"), "{}");
+    std::string longName = d.Path(std::string(254 - d.Path("").size() - 4, 'a'));
+    for (const char* cmd : {"new-project ", "new-system ", "load p.json "}) {
+        SCOPED_TRACE(cmd);
+        std::string ext = std::string(cmd) == "new-system " ? ".lse" : ".vrn";
+        std::string fits = longName + ext, over = longName + "b" + ext;
+        ASSERT_EQ(fits.size(), 254u);
+        Outcome r = RunVorn(d, cmd + Quoted(over));
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, "vorn: " + over +
+                             ": path too long for the file format (255 characters; a path field "
+                             "holds 254)\n");
+        EXPECT_FALSE(std::filesystem::exists(over));
+        if (std::string(cmd) != "load p.json ") {
+            EXPECT_EQ(RunVorn(d, cmd + Quoted(fits)).code, 0);
+            EXPECT_TRUE(std::filesystem::exists(fits));
+        }
+    }
+}
+
+// A refused load says why in one line and leaves OUT as it was: missing,
+// or with its old content, and no temporary beside it.
+TEST(VornCli, RefusedLoadWritesNothing) {
+    ScratchDir d;
+    WriteBytes(d.Path("plant.vrn"), PlantVrn());
+    Outcome dumped = RunVorn(d, "dump " + Quoted(d.Path("plant.vrn")));
+    ASSERT_EQ(dumped.code, 0);
+    WriteText(d.Path("p.json"), dumped.out);
+    std::string good = ReadText(d.Path("p.json"));
+    std::string bad = good;
+    bad.replace(bad.find("\"EngNum\": 2"), 11, "\"EngNum\": \"2\"");
+    WriteText(d.Path("bad.json"), bad);
+    WriteText(d.Path("old.vrn"), "old");
+    for (const char* out : {"new.vrn", "old.vrn"}) {
+        SCOPED_TRACE(out);
+        Outcome r = RunVorn(d, "load " + Quoted(d.Path("bad.json")) + " " + Quoted(d.Path(out)));
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err,
+                  "vorn: " + d.Path("bad.json") + ": EngNum: an integer expected, not a text\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(d.Path("new.vrn")));
+    EXPECT_EQ(ReadText(d.Path("old.vrn")), "old");
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(d.str())) files += e.exists();
+    EXPECT_EQ(files, 6u);  // plant.vrn p.json bad.json old.vrn stdout.txt stderr.txt
+
+    Outcome r = RunVorn(d, "load " + Quoted(d.Path("p.json")) + " " + Quoted(d.Path("x.txt")));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "vorn: " + d.Path("x.txt") + ": no VORN file format for its extension\n");
+    r = RunVorn(d, "load " + Quoted(d.Path("none.json")) + " " + Quoted(d.Path("x.vrn")));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(std::filesystem::exists(d.Path("x.vrn")));
+
+    // From standard input, over the old file.
+    r = RunVorn(d, "load - " + Quoted(d.Path("old.vrn")) + " <" + Quoted(d.Path("p.json")));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadBytes(d.Path("old.vrn")), PlantVrn());
+}
+
+// A huge file, or a count far beyond the file, costs no more memory than a
+// record: a sparse file of 512 MB with a count of 2^31 - 1.
+TEST(VornCli, DumpStreamsAHugeFile) {
+    ScratchDir d;
+    vs::Bytes head = PlantVrn();
+    head.resize(4096);
+    vs::PutI32(&head[4088], 0x7fffffff);
+    WriteBytes(d.Path("huge.vrn"), head);
+    std::filesystem::resize_file(d.Path("huge.vrn"), uint64_t(512) << 20);
+    WriteBytes(d.Path("huge.fac"), {});
+    std::filesystem::resize_file(d.Path("huge.fac"), uint64_t(16) << 20);
+    for (const char* f : {"huge.vrn", "huge.fac"}) {
+        SCOPED_TRACE(f);
+        std::string cmd = std::string("'") + VORN_EXE + "' dump " + Quoted(d.Path(f)) +
+                          " | tail -c 100 >" + Quoted(d.Path("tail.txt"));
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        // The largest of the children waited for: this test's own only.
+        rusage ru{};
+        ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &ru), 0);
+        EXPECT_LT(ru.ru_maxrss, 200 * 1024) << "peak RSS " << ru.ru_maxrss << " KB";
+        EXPECT_NE(ReadText(d.Path("tail.txt")).find("]\n}\n"), std::string::npos);
     }
 }
