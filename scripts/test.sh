@@ -42,6 +42,10 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   exit $rc
 '
 
+# A project the workbench saved under Wine, read back by the native `vorn`
+# (skipped in the first native run, before the Win32 suite had saved it).
+VS_WINE_REQUIRED=1 ctest --preset native -R VornWine
+
 cmake --preset win32 >/dev/null
 cmake --build --preset win32
 

@@ -215,6 +215,8 @@ double NumOf(const Json& j, const std::string& where) {
     Refuse(where, std::string("a number expected, not ") + TypeName(j));
 }
 
+// A key left out takes the value a new file has: an empty text, 0, no
+// items; a count left out is the number of its items.
 class Obj {
   public:
     Obj(const Json& j, std::string where) : j_(j), where_(std::move(where)) {
@@ -223,40 +225,49 @@ class Obj {
     std::string Path(std::string_view key) const {
         return where_.empty() ? std::string(key) : where_ + "." + std::string(key);
     }
-    const Json& At(const char* key) {
+    const Json* At(const char* key) const {
         auto it = j_.find(key);
-        if (it == j_.end()) Refuse(Path(key), "missing");
-        ++used_;
-        return *it;
+        return it == j_.end() ? nullptr : &*it;
     }
-    std::string Text(const char* key, size_t width) { return TextOf(At(key), Path(key), width); }
-    int32_t Int(const char* key) { return IntOf(At(key), Path(key)); }
-    double Num(const char* key) { return NumOf(At(key), Path(key)); }
-    // A list; with `exactly`, of that many items.
-    const Json& List(const char* key, size_t exactly = SIZE_MAX) {
-        const Json& l = At(key);
-        if (!l.is_array()) Refuse(Path(key), std::string("a list expected, not ") + TypeName(l));
-        if (exactly != SIZE_MAX && l.size() != exactly)
-            Refuse(Path(key), "a list of " + std::to_string(exactly) + " texts expected, not " +
-                                  std::to_string(l.size()));
-        return l;
+    std::string Text(const char* key, size_t width) {
+        const Json* j = At(key);
+        return j ? TextOf(*j, Path(key), width) : std::string();
     }
-    std::vector<std::string> Texts(const char* key, size_t width, size_t exactly = SIZE_MAX) {
+    int32_t Int(const char* key, int32_t def = 0) {
+        const Json* j = At(key);
+        return j ? IntOf(*j, Path(key)) : def;
+    }
+    double Num(const char* key) {
+        const Json* j = At(key);
+        return j ? NumOf(*j, Path(key)) : 0.0;
+    }
+    // A list; with `most`, of at most that many items.
+    const Json& List(const char* key, size_t most = SIZE_MAX) {
+        static const Json none = Json::array();
+        const Json* l = At(key);
+        if (!l) return none;
+        if (!l->is_array()) Refuse(Path(key), std::string("a list expected, not ") + TypeName(*l));
+        if (l->size() > most)
+            Refuse(Path(key), "a list of at most " + std::to_string(most) +
+                                  " texts expected, not " + std::to_string(l->size()));
+        return *l;
+    }
+    std::vector<std::string> Texts(const char* key, size_t width, size_t most = SIZE_MAX) {
         std::vector<std::string> v;
-        const Json& l = List(key, exactly);
+        const Json& l = List(key, most);
         for (size_t i = 0; i < l.size(); ++i) v.push_back(TextOf(l[i], Item(key, i), width));
         return v;
     }
     // A count field that must agree with the number of items of its list.
     int32_t Count(const char* key, size_t items, const char* list) {
-        int32_t n = Int(key);
+        int32_t n = Int(key, static_cast<int32_t>(items));
         if (n < 0 || size_t(n) != items)
             Refuse(Path(key),
                    std::to_string(n) + ", but " + Path(list) + " holds " + std::to_string(items));
         return n;
     }
-    int32_t Range(const char* key, int32_t lo, int32_t hi) {
-        int32_t n = Int(key);
+    int32_t Range(const char* key, int32_t lo, int32_t hi, int32_t def) {
+        int32_t n = Int(key, def);
         if (n < lo || n > hi)
             Refuse(Path(key), std::to_string(n) + " is not within " + std::to_string(lo) + " to " +
                                   std::to_string(hi));
@@ -265,13 +276,12 @@ class Obj {
     std::string Item(const char* key, size_t i) const {
         return Path(key) + "[" + std::to_string(i) + "]";
     }
-    // Every key of the object has been read.
+    void Expect(std::initializer_list<const char*> keys) { keys_ = keys; }
+    // No key beyond the expected ones.
     void Done() const {
-        if (used_ == j_.size()) return;
         for (auto it = j_.begin(); it != j_.end(); ++it)
             if (!Known(it.key())) Refuse(Path(it.key()), "unknown key");
     }
-    void Expect(std::initializer_list<const char*> keys) { keys_ = keys; }
 
   private:
     bool Known(const std::string& k) const {
@@ -279,9 +289,17 @@ class Obj {
     }
     const Json& j_;
     std::string where_;
-    size_t used_ = 0;
     std::vector<const char*> keys_;
 };
+
+// The last slot from 1 on that holds a name (the count a list of slots
+// implies when its count is left out).
+int32_t LastUsed(const std::vector<std::string>& slots) {
+    int32_t n = 0;
+    for (size_t i = 1; i < slots.size(); ++i)
+        if (!slots[i].empty()) n = int32_t(i);
+    return n;
+}
 
 // A list of records, each an object of its own.
 template <class F>
@@ -414,11 +432,11 @@ Bytes VrnLoad(Obj& o) {
     std::copy(ext.begin(), ext.end(), f.ExternFiles);
     f.DDEName = o.Text("DDEName", kPathField);
     f.ResAux = o.Text("ResAux", kPathField);
-    f.EngNum = o.Range("EngNum", 0, 8);
-    f.ExtNum = o.Range("ExtNum", 0, 3);
+    f.EngNum = o.Range("EngNum", 0, 8, LastUsed(eng));
+    f.ExtNum = o.Range("ExtNum", 0, 3, LastUsed(ext));
     f.Results = o.Texts("Results", kPathField);
     f.ResNum = o.Count("ResNum", f.Results.size(), "Results");
-    f.DatHisLen = o.Int("DatHisLen");
+    f.DatHisLen = o.Int("DatHisLen", 4);
     return EncodeVrn(f);
 }
 

@@ -32,10 +32,12 @@ using JsonSink = std::function<void(std::string_view)>;
 // 0, kNotARegularFile, or errno.
 int DumpFile(const std::string& path, const JsonKind& kind, const JsonSink& out);
 
-// The file of that kind from its JSON text. False when the text does not fit
-// the format (not JSON, an unknown or missing key, a wrong type, a text longer
-// than its field, a count that disagrees), with one line naming the key in
-// error.
+// The file of that kind from its JSON text. A key left out takes the value
+// of a new file (an empty text, 0, no items, a history length of 4; a count
+// left out is the number of its items or used slots). False when the text
+// does not fit the format (not JSON, an unknown key, a wrong type, a text
+// longer than its field, a count that disagrees), with one line naming the
+// key in error.
 bool LoadJson(std::string_view json, const JsonKind& kind, Bytes& out, std::string& error);
 
 }  // namespace vs

@@ -15,6 +15,8 @@
 #include "model/vssystems.h"
 #include "rules/checker.h"
 #include "rules/renumber.h"
+#include "vorn/jsonfiles.h"
+#include "json_kinds.h"
 
 namespace fs = std::filesystem;
 
@@ -166,6 +168,20 @@ int main(int argc, char** argv) {
         }
         c[0] = char(c[0] | n);
         Seed("checker", name + ".rul", c + numbered);
+    }
+    // The JSON of every seed file of a kind `vorn load` writes, behind the
+    // byte that picks its kind.
+    for (const char* h : {"vrn", "lse", "fac", "names", "dde", "tol", "siz"}) {
+        for (const auto& e : fs::directory_iterator(out / h)) {
+            std::string path = e.path().string();
+            for (size_t k = 0; k < fuzz::kJsonKinds; ++k) {
+                const vs::JsonKind* kind = vs::KindOfFile(path);
+                if (!kind || vs::KindExt(*kind) != std::string(fuzz::kJsonExts[k])) continue;
+                std::string json(1, char(k));
+                vs::DumpFile(path, *kind, [&](std::string_view s) { json += s; });
+                Seed("json", e.path().filename().string() + ".json", json);
+            }
+        }
     }
     return argc > 2 ? CheckDict(argv[2]) : 0;
 }

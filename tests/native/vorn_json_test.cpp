@@ -272,8 +272,8 @@ TEST(VornJson, MalformedInputsAreRefusedNamingTheKey) {
          "MainName: text too long for the file format (255 characters; its field holds 254)"},
         {".vrn", vrnWith("MainName", "\"\\u0100\""), "MainName: holds a character beyond U+00FF"},
         {".vrn", vrnWith("MainName", "\"a\\u0000b\""), "MainName: holds a zero character"},
-        {".vrn", vrnWith("EngineNames", "[\"\"]"),
-         "EngineNames: a list of 9 texts expected, not 1"},
+        {".vrn", vrnWith("EngineNames", "[\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]"),
+         "EngineNames: a list of at most 9 texts expected, not 10"},
         {".vrn", vrnWith("ExternFiles", "[\"\",\"\",\"\",5]"),
          "ExternFiles[3]: a text expected, not a number"},
         {".vrn", vrnWith("EngNum", "9"), "EngNum: 9 is not within 0 to 8"},
@@ -284,13 +284,11 @@ TEST(VornJson, MalformedInputsAreRefusedNamingTheKey) {
          "DatHisLen: out of the range of a 32-bit integer"},
         {".vrn", vrnWith("DatHisLen", "null"), "DatHisLen: an integer expected, not null"},
         {".vrn", vrnWith("Results", "{}"), "Results: a list expected, not an object"},
-        {".vrn", "{\"MainName\": \"\"}", "EngineNames: missing"},
         {".fac", "{\"Facts\": [" + fact + ", 3]}", "Facts[1]: an object expected, not a number"},
         {".fac", "{\"Facts\": [" + fact.substr(0, fact.size() - 1) + ", \"Idnet\": 2}]}",
          "Facts[0].Idnet: unknown key"},
         {".fac", "{\"Facts\": [" + fact.substr(0, fact.size() - 1) + ", \"Ident\": 2}]}",
          "Ident: key given twice"},
-        {".fac", "{\"Facts\": [{\"Name\": \"T\"}]}", "Facts[0].Description: missing"},
         {".lse", "{\"Facts\": [[[[[[[[[[]]]]]]]]]]}", "nested deeper than any VORN file"},
         {".typ", "{\"Names\": [\"" + std::string(50, 'n') + "\"]}",
          "Names[0]: text too long for the file format (50 characters; its field holds 49)"},
@@ -304,8 +302,9 @@ TEST(VornJson, MalformedInputsAreRefusedNamingTheKey) {
          "{\"Facts\": [" + fact.substr(0, fact.find("\"sup_limit\": 1.5")) +
              "\"sup_limit\": \"big\"" + fact.substr(fact.find(", \"Step\"")) + "]}",
          "Facts[0].sup_limit: a number expected (or \"inf\""},
-        {".tol", "{\"Path\": \"\", \"Com\": \"\", \"P_Com\": \"\", \"Tool_P\": \"\"}",
-         "Utilities: missing"},
+        {".vrn", "{\"ResNum\": 2, \"Results\": [\"a.rst\"]}", "ResNum: 2, but Results holds 1"},
+        {".vrn", "{\"EngineNames\": [\"\", \"a\", \"\", \"b\"], \"EngNum\": 9}",
+         "EngNum: 9 is not within 0 to 8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -320,6 +319,36 @@ TEST(VornJson, MalformedInputsAreRefusedNamingTheKey) {
     std::string error;
     EXPECT_TRUE(vs::LoadJson(vrnOk, *vs::KindOfFile("x.vrn"), out, error)) << error;
     EXPECT_EQ(out.size(), 4096u);
+}
+
+// A key left out takes what a new file holds; a count left out is the
+// number of its items or used slots.
+TEST(VornJson, KeysLeftOutTakeTheValuesOfANewFile) {
+    auto load = [](const char* ext, const std::string& json) {
+        vs::Bytes b;
+        std::string error;
+        EXPECT_TRUE(vs::LoadJson(json, *vs::KindOfFile(std::string("x") + ext), b, error))
+            << json << ": " << error;
+        return b;
+    };
+    VrnFile fresh;
+    EXPECT_EQ(load(".vrn", "{}"), EncodeVrn(fresh));
+    VrnFile p;
+    p.EngineNames[1] = "boiler.lse";
+    p.EngineNames[3] = "pump.lse";
+    p.EngNum = 3;
+    p.Results = {"a.rst"};
+    p.ResNum = 1;
+    EXPECT_EQ(load(".vrn", R"({"EngineNames": ["", "boiler.lse", "", "pump.lse"],
+                               "Results": ["a.rst"]})"),
+              EncodeVrn(p));
+    EXPECT_EQ(load(".lse", "{}"), vs::Bytes(1797, 0));
+    vs::Dat t;
+    t.Name = "T";
+    t.Step = 0.5;
+    EXPECT_EQ(load(".fac", R"({"Facts": [{"Name": "T", "Step": 0.5}]})"), vs::WriteDats({t}));
+    EXPECT_EQ(load(".tol", "{}"), vs::Bytes(4 * 255, 0));
+    EXPECT_EQ(load(".siz", "{}"), vs::Bytes());
 }
 
 }  // namespace

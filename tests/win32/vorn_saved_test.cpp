@@ -1,0 +1,115 @@
+// A project with a system made and saved in the real workbench under Wine,
+// in a folder that the native suite reads back with `vorn check` and `vorn
+// show` (their lines must be the workbench's own): the files, the lines of
+// the project and system windows, and the lines of the "Debug Errors" list.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "model/vsproject.h"
+#include "model/vssystems.h"
+#include "rules/renumber.h"
+#include "rules/win32/rules_ids.h"
+#include "shell/win32/app.h"
+#include "shell/win32/resource.h"
+#include "workbench.h"
+
+namespace {
+
+std::function<void(HWND)> g_inDebug;
+
+void CALLBACK PressDebugOk(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND dlg = ThreadDialog("Debug");
+    if (!dlg || !g_inDebug) return;
+    KillTimer(nullptr, id);
+    auto run = std::move(g_inDebug);
+    g_inDebug = nullptr;
+    run(dlg);
+}
+
+// The folder as Wine names it: the root of the file system is drive Z:.
+std::string WinePath(std::string unix) {
+    std::replace(unix.begin(), unix.end(), '/', '\\');
+    return "Z:" + unix;
+}
+
+void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    for (const auto& l : lines) f << l << '\n';
+}
+
+std::vector<std::string> ListLines(HWND list) {
+    std::vector<std::string> out;
+    for (int i = 0; list && i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+        char t[300] = "";
+        SendMessageA(list, LB_GETTEXT, i, LPARAM(t));
+        out.push_back(t);
+    }
+    return out;
+}
+
+class SavedForVorn : public Workbench {};
+
+}  // namespace
+
+TEST_F(SavedForVorn, ProjectWithASystemSavedInTheWorkbench) {
+    const std::string out = WinePath(VS_WINE_SAVED);
+    std::error_code ec;
+    std::filesystem::remove_all(out, ec);
+    ASSERT_TRUE(std::filesystem::create_directories(out));
+    auto at = [&](const char* name) { return out + "\\" + name; };
+    Start();
+
+    // The rules file and its index, as the rule editor leaves them.
+    const std::string rules =
+        "Rule 1\r\nIf a If b Then c EndIf\r\nEndRule\r\n"
+        "Rule 2\r\nIf a Then b EndIf\r\nEndRule\r\n"
+        "Rule 3\r\nThen x EndIfOr\r\nEndRule\r\n";
+    std::ofstream(at("boiler.rul"), std::ios::binary) << rules;
+    {
+        vs::MemoryRulesText win(rules);
+        vs::VectorLines list;
+        vs::RulesState st;
+        st.RuleSize = at("boiler.siz");
+        vs::ScriptedReporter rep;
+        vs::ReNumRules(win, list, 1, st, rep);
+    }
+
+    // New System, Add Rules, Save As.
+    Command(IDM_NEWENGINE);
+    dialogAnswers.push_back({true, at("boiler.rul"), 0});
+    Command(IDM_ADDRULES);
+    dialogAnswers.push_back({true, at("boiler.lse"), 0});
+    Command(IDM_SAVEASENGINE);
+    ASSERT_EQ(Systems().EngineName, at("boiler.lse"));
+    ASSERT_EQ(Systems().Engmod, 0);
+
+    // New VORN, Add System, Save As.
+    Command(IDM_NEWVORN);
+    dialogAnswers.push_back({true, at("boiler.lse"), 0});
+    Command(IDM_ADDENGINE);
+    dialogAnswers.push_back({true, at("plant.vrn"), 0});
+    Command(IDM_SAVEASVORN);
+    ASSERT_EQ(Project().VORNName, at("plant.vrn"));
+    ASSERT_EQ(Project().VORNmod, 0);
+    EXPECT_TRUE(shown.empty()) << shown.front().text;
+
+    // "&Debug", Ok.
+    g_inDebug = [](HWND dlg) {
+        SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_DB_OK, BN_CLICKED),
+                     LPARAM(GetDlgItem(dlg, IDC_DB_OK)));
+    };
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, PressDebugOk);
+    Command(IDM_DEBUG);
+    KillTimer(nullptr, timer);
+    ASSERT_FALSE(g_inDebug) << "no Debug dialog showed";
+    ASSERT_NE(hMessage, nullptr);
+    std::vector<std::string> debug = ListLines(GetWindow(hMessage, GW_CHILD));
+    ASSERT_GE(debug.size(), 4u);
+    EXPECT_EQ(debug[0], at("boiler.rul"));
+
+    WriteLines(at("debug.lines"), debug);
+    WriteLines(at("project.lines"), Project().hwndList->All());
+    WriteLines(at("system.lines"), Systems().hwndList->All());
+}
