@@ -24,6 +24,11 @@ Run SetupNewSystem(CLI::App& cmd);
 Run SetupRenumber(CLI::App& cmd);
 Run SetupCheck(CLI::App& cmd);
 
+// For a command that reads its own arguments: every argument after its name,
+// options included (only --help is taken), goes to run. In main.cpp's table:
+//   {"name", "help", [](CLI::App& c) { return PassArgs(c, CmdName); }},
+Run PassArgs(CLI::App& cmd, int (*run)(const Args&));
+
 // "vorn: <text>" on standard error.
 void Fail(const std::string& text);
 

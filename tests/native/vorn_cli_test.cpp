@@ -291,8 +291,10 @@ TEST(VornCli, DumpStreamsAHugeFile) {
     std::filesystem::resize_file(d.Path("huge.fac"), uint64_t(16) << 20);
     for (const char* f : {"huge.vrn", "huge.fac"}) {
         SCOPED_TRACE(f);
-        std::string cmd = std::string("'") + VORN_EXE + "' dump " + Quoted(d.Path(f)) +
-                          " | tail -c 100 >" + Quoted(d.Path("tail.txt"));
+        // Under ASan, freed memory waits in a quarantine of 256 MB unless told.
+        std::string cmd = std::string("ASAN_OPTIONS=\"$ASAN_OPTIONS:quarantine_size_mb=8\" '") +
+                          VORN_EXE + "' dump " + Quoted(d.Path(f)) + " | tail -c 100 >" +
+                          Quoted(d.Path("tail.txt"));
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         // The largest of the children waited for: this test's own only.
         rusage ru{};

@@ -1,3 +1,4 @@
+#include <CLI/CLI.hpp>
 #include <cstdio>
 
 #include "core/fixed.h"
@@ -14,6 +15,13 @@ bool PathTooLong(const std::string& path) {
     Fail(path + ": path too long for the file format (" + std::to_string(path.size()) +
          " characters; a path field holds " + std::to_string(kPathField - 1) + ")");
     return true;
+}
+
+Run PassArgs(CLI::App& cmd, int (*run)(const Args&)) {
+    cmd.allow_extras();
+    cmd.prefix_command();
+    CLI::App* c = &cmd;
+    return [c, run] { return run(c->remaining()); };
 }
 
 }  // namespace vs
