@@ -93,7 +93,7 @@ TEST_F(SavedForVorn, ProjectWithASystemSavedInTheWorkbench) {
     Command(IDM_SAVEASVORN);
     ASSERT_EQ(Project().VORNName, at("plant.vrn"));
     ASSERT_EQ(Project().VORNmod, 0);
-    EXPECT_TRUE(shown.empty()) << shown.front().text;
+    ASSERT_TRUE(shown.empty()) << shown.front().text;
 
     // "&Debug", Ok.
     g_inDebug = [](HWND dlg) {
@@ -110,6 +110,22 @@ TEST_F(SavedForVorn, ProjectWithASystemSavedInTheWorkbench) {
     EXPECT_EQ(debug[0], at("boiler.rul"));
 
     WriteLines(at("debug.lines"), debug);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Debug Finalitzat");
+    shown.clear();
+
+    // The windows as Open shows the saved files (a section added in the
+    // window is titled "System" until the project is opened again).
+    ASSERT_EQ(Project().VORNmod, 0);
+    Command(IDM_CLOSEVORN);
+    dialogAnswers.push_back({true, at("plant.vrn"), 0});
+    Command(IDM_OPENVORN);
+    ASSERT_EQ(Project().VORNState, 1);
     WriteLines(at("project.lines"), Project().hwndList->All());
+    Command(IDM_CLOSEENGINE);
+    dialogAnswers.push_back({true, at("boiler.lse"), 0});
+    Command(IDM_OPENENGINE);
+    ASSERT_EQ(Systems().EngineState, 1);
     WriteLines(at("system.lines"), Systems().hwndList->All());
+    EXPECT_TRUE(shown.empty()) << shown.front().text;
 }
