@@ -63,8 +63,14 @@ int main(int argc, char** argv) {
     app.add_option("--drive", drives, "where a drive of the stored paths lies (X:=DIR)")
         ->type_name("X:=DIR");
 
+    // Only the command named is set up when it comes first: the others are
+    // needed for help and usage errors alone, and a run starts sooner.
+    const Command* named = nullptr;
+    for (const auto& c : kCommands)
+        if (argc > 1 && std::strcmp(argv[1], c.name) == 0) named = &c;
     Run run;
     for (const auto& c : kCommands) {
+        if (named && named != &c) continue;
         CLI::App* sub = app.add_subcommand(c.name, c.help);
         Run r = c.setup(*sub);
         sub->callback([&run, r] { run = r; });
