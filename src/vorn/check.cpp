@@ -46,6 +46,9 @@ class PrintSink : public vs::CheckSink {
 };
 
 int Check(const std::string& file, bool gnu) {
+    // The workbench holds the path in a 255-byte field: a longer one, cut,
+    // would name another file.
+    if (PathTooLong(file)) return 2;
     vs::VectorHost host;
     vs::ScriptedReporter rep;
     vs::VSPROJECT pro(rep, host);

@@ -232,6 +232,13 @@ TEST(VornCli, PathsLongerThanTheFieldsAreRefused) {
                              ": path too long for the file format (255 characters; a path field "
                              "holds 254)\n");
         EXPECT_FALSE(std::filesystem::exists(over));
+        if (std::string(cmd) == "new-project ") {
+            // Cut to its field, it would name another file.
+            ASSERT_EQ(RunVorn(d, cmd + Quoted(over.substr(0, 254))).code, 0);
+            Outcome c = RunVorn(d, "check " + Quoted(over));
+            EXPECT_EQ(c.code, 2);
+            EXPECT_NE(c.err.find("path too long for the file format"), std::string::npos);
+        }
         if (std::string(cmd) != "load p.json ") {
             EXPECT_EQ(RunVorn(d, cmd + Quoted(fits)).code, 0);
             EXPECT_TRUE(std::filesystem::exists(fits));
