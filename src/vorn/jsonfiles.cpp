@@ -726,6 +726,19 @@ bool LoadJson(std::string_view text, const JsonKind& kind, Bytes& out, std::stri
     } catch (const Json::exception& e) {
         error = e.what();
     }
+    // One line, whatever the keys it names hold.
+    std::string line;
+    for (unsigned char c : error) {
+        if (c < 0x20 || c == 0x7F) {
+            static const char* hex = "0123456789abcdef";
+            line += "\\u00";
+            line += hex[c >> 4];
+            line += hex[c & 15];
+        } else {
+            line += char(c);
+        }
+    }
+    error = line;
     return false;
 }
 

@@ -290,6 +290,7 @@ TEST(VornJson, MalformedInputsAreRefusedNamingTheKey) {
         {".fac", "{\"Facts\": [" + fact.substr(0, fact.size() - 1) + ", \"Ident\": 2}]}",
          "Ident: key given twice"},
         {".lse", "{\"Facts\": [[[[[[[[[[]]]]]]]]]]}", "nested deeper than any VORN file"},
+        {".lse", "{\"Rule\\nName\": \"\"}", "Rule\\u000aName: unknown key"},
         {".typ", "{\"Names\": [\"" + std::string(50, 'n') + "\"]}",
          "Names[0]: text too long for the file format (50 characters; its field holds 49)"},
         {".siz", "{\"Rules\": [{\"size\": 1, \"num\": 1, \"name\": \"Rule 1\", \"bor\": true}]}",
