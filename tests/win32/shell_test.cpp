@@ -170,7 +170,7 @@ TEST_F(Workbench, UndoWithNothingToUndoSaysSo) {
 
 TEST_F(Workbench, CommandsNotInThisVersionSaySo) {
     Start();
-    for (int id : {IDM_TOOLS, IDM_COMPILE, IDM_EXECUTE}) {
+    for (int id : {IDM_COMPILE, IDM_EXECUTE}) {
         shown.clear();
         Command(id);
         ASSERT_EQ(shown.size(), 1u) << id;
