@@ -176,8 +176,11 @@ const Route kRoutes[] = {
     // Not in this version yet: they say so rather than doing nothing (or, for
     // Compile, seeming to succeed).
     {IDM_TOOLS, CompileTools},
-    {IDM_COMPILE, [](HWND f) { NotAvailable(f, "Compile"); }},
-    {IDM_EXECUTE, [](HWND f) { NotAvailable(f, "Execute"); }},
+    {IDM_COMPILE,
+     [](HWND f) {
+         if (CompileVORN(f) == -1) Say(f, "Error de Compilacio", kAppTitle);
+     }},
+    {IDM_EXECUTE, [](HWND f) { ExecVORN(f, DebugVORN); }},
     {IDM_UNDO, [](HWND f) { EditCmd(f, IDM_UNDO); }},
     {IDM_CUT, [](HWND f) { EditCmd(f, IDM_CUT); }},
     {IDM_COPY, [](HWND f) { EditCmd(f, IDM_COPY); }},
