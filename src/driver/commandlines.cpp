@@ -164,4 +164,14 @@ DriverPlan PlanDriver(std::string_view commandLine) {
     return p;
 }
 
+std::string EditText(std::string_view output) {
+    std::string s;
+    s.reserve(output.size());
+    for (size_t i = 0; i < output.size(); ++i) {
+        if (output[i] == '\n' && (i == 0 || output[i - 1] != '\r')) s += '\r';
+        s += output[i];
+    }
+    return s;
+}
+
 }  // namespace vs

@@ -50,4 +50,8 @@ struct DriverPlan {
 // compiled) and any text longer than its table, which would otherwise be cut.
 DriverPlan PlanDriver(std::string_view commandLine);
 
+// The tools' output as a multi-line edit control shows it: a line end
+// written as a lone LF (tools that run on Unix) becomes CR LF.
+std::string EditText(std::string_view output);
+
 }  // namespace vs

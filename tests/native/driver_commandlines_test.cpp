@@ -158,3 +158,9 @@ TEST(DriverLines, MissingArgumentsKeepTheirPlaceholders) {
     EXPECT_EQ(n.path, ph.path);
     EXPECT_EQ(ph.tools[0], "c:\\bc45\\bin\\bcc32");
 }
+
+TEST(DriverLines, OutputLinesEndWithCrLfInTheTextWindow) {
+    EXPECT_EQ(EditText("a\nb\r\nc\n\n"), "a\r\nb\r\nc\r\n\r\n");
+    EXPECT_EQ(EditText("\nx\r"), "\r\nx\r");
+    EXPECT_EQ(EditText(""), "");
+}
