@@ -37,6 +37,7 @@ std::string WindowText(HWND w) {
 
 std::optional<std::string> Include() {
     char buf[1024];
+    SetLastError(0);
     DWORD n = GetEnvironmentVariableA("INCLUDE", buf, sizeof buf);
     if (n == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
     return std::string(buf, n);

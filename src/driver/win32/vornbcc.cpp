@@ -50,6 +50,7 @@ void ShowOutput() {
 class IncludeForTools {
   public:
     explicit IncludeForTools(const std::string& dir) {
+        SetLastError(0);  // an empty INCLUDE also reads as 0
         DWORD n = GetEnvironmentVariableA("INCLUDE", nullptr, 0);
         if (n == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return;
         std::string old(n, '\0');
