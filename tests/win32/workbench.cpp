@@ -6,6 +6,7 @@
 
 #include "shell/win32/app.h"
 #include "shell/win32/dialogs.h"
+#include "shell/win32/platform.h"
 #include "shell/win32/process.h"
 #include "shell/win32/frame.h"
 #include "shell/win32/mdi.h"
@@ -92,6 +93,7 @@ void Workbench::TearDown() {
     SetFileDlgHook(nullptr);
     SetDialogHook(nullptr);
     SetProcessHook(nullptr);
+    SetPlatformHook(nullptr);
     char tmp[MAX_PATH];
     GetTempPathA(sizeof tmp, tmp);
     SetCurrentDirectoryA(tmp);
