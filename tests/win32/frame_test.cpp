@@ -3,8 +3,10 @@
 #include <map>
 
 #include "commands_fixture.h"
+#include "shell/win32/help.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/platform.h"
+#include "shell/win32/process.h"
 #include "shell/win32/toolbar.h"
 
 namespace {
@@ -330,4 +332,37 @@ TEST_F(Frame, InitFactsBaseStaysEnabledAfterItsSystemIsClosed) {
     Command(IDM_KNOWVALUE);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "There is not Opened VORN System");
+}
+
+// Without vshelp.hlp in the working directory, Help opens the manual beside
+// the program in the browser, at the section of the context.
+TEST_F(Frame, HelpWithoutTheHelpFileOpensTheManualInTheBrowser) {
+    Start();
+    std::vector<ProcessRequest> asked;
+    SetProcessHook([&](const ProcessRequest& rq) {
+        asked.push_back(rq);
+        return ProcessAnswer{true, 0, 0};
+    });
+    Command(IDM_HELPCONTENTS);
+    Command(IDM_HELPINDEX);
+    OpenHelp(frame, 93);
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(asked.size(), 3u);
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, sizeof exe);
+    std::string address = "file:///" + std::string(exe);
+    address = address.substr(0, address.find_last_of('\\') + 1) + "manual.html";
+    for (char& c : address)
+        if (c == '\\') c = '/';
+    const char* sections[] = {"", "#commands", "#tool-settings"};
+    for (size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_TRUE(asked[i].open) << i;
+        EXPECT_EQ(asked[i].commandLine, address + sections[i]) << i;
+    }
+
+    // A browser that does not start is said.
+    SetProcessHook([](const ProcessRequest&) { return ProcessAnswer{false, 0, 2}; });
+    Command(IDM_HELPCONTENTS);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Help");
 }
