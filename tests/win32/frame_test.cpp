@@ -366,3 +366,37 @@ TEST_F(Frame, HelpWithoutTheHelpFileOpensTheManualInTheBrowser) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, "Help");
 }
+
+// With vshelp.hlp in the working directory the help engine opens it, at its
+// contents or at the context; the browser is not asked.
+TEST_F(Frame, HelpWithTheHelpFileAsksTheHelpEngine) {
+    WriteFile("vshelp.hlp", "help");
+    Start();
+    struct Asked {
+        std::string file;
+        UINT command;
+        ULONG_PTR data;
+    };
+    std::vector<Asked> engine;
+    SetHelpEngineHook([&](HWND, const std::string& file, UINT command, ULONG_PTR data) {
+        engine.push_back({file, command, data});
+    });
+    int browser = 0;
+    SetProcessHook([&](const ProcessRequest&) {
+        ++browser;
+        return ProcessAnswer{true, 0, 0};
+    });
+    Command(IDM_HELPCONTENTS);
+    Command(IDM_HELPINDEX);
+    OpenHelp(frame, 93);
+    EXPECT_EQ(browser, 0);
+    ASSERT_EQ(engine.size(), 3u);
+    const std::pair<UINT, ULONG_PTR> want[] = {
+        {HELP_CONTENTS, 1}, {HELP_CONTEXT, 110}, {HELP_CONTEXT, 93}};
+    for (size_t i = 0; i < engine.size(); ++i) {
+        EXPECT_EQ(engine[i].file, Path("vshelp.hlp")) << i;
+        EXPECT_EQ(engine[i].command, want[i].first) << i;
+        EXPECT_EQ(engine[i].data, want[i].second) << i;
+    }
+    EXPECT_TRUE(shown.empty());
+}

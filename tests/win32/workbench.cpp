@@ -9,6 +9,7 @@
 #include "shell/win32/platform.h"
 #include "shell/win32/process.h"
 #include "shell/win32/frame.h"
+#include "shell/win32/help.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/msgbox.h"
 
@@ -94,6 +95,7 @@ void Workbench::TearDown() {
     SetDialogHook(nullptr);
     SetProcessHook(nullptr);
     SetPlatformHook(nullptr);
+    SetHelpEngineHook(nullptr);
     char tmp[MAX_PATH];
     GetTempPathA(sizeof tmp, tmp);
     SetCurrentDirectoryA(tmp);

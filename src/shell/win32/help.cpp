@@ -10,6 +10,18 @@
 
 namespace {
 
+HelpEngineHook& Hook() {
+    static HelpEngineHook hook;
+    return hook;
+}
+
+void HelpEngine(HWND owner, const std::string& file, UINT command, ULONG_PTR data) {
+    if (Hook())
+        Hook()(owner, file, command, data);
+    else
+        WinHelpA(owner, file.c_str(), command, data);
+}
+
 std::string ProgramDir() {
     char path[MAX_PATH] = "";
     DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
@@ -20,14 +32,18 @@ std::string ProgramDir() {
 
 }  // namespace
 
+void SetHelpEngineHook(HelpEngineHook hook) {
+    Hook() = std::move(hook);
+}
+
 void OpenHelp(HWND owner, int context) {
     std::string hlp = vs::Ws().WorkPath + "\\" + vs::kHelpFile;
     std::error_code ec;
     if (std::filesystem::is_regular_file(hlp, ec)) {
         if (context == vs::kHelpContents)
-            WinHelpA(owner, hlp.c_str(), HELP_CONTENTS, 1);
+            HelpEngine(owner, hlp, HELP_CONTENTS, 1);
         else
-            WinHelpA(owner, hlp.c_str(), HELP_CONTEXT, DWORD(context));
+            HelpEngine(owner, hlp, HELP_CONTEXT, ULONG_PTR(context));
         return;
     }
     // We ship no help-engine file: the manual stands in for it.
