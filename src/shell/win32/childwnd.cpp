@@ -1,5 +1,6 @@
 #include "shell/win32/childwnd.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,17 +61,23 @@ void DoubleClick(HWND list, void (*edit)(int, const std::string&)) {
     edit(int(sel), text);
 }
 
-// The lines of a list up to and with the given one.
-std::vector<std::string> ListLines(HWND list, int last) {
+std::string ListLine(HWND list, int i) {
+    LRESULT n = SendMessageA(list, LB_GETTEXTLEN, WPARAM(i), 0);
+    std::string text(size_t(n < 0 ? 0 : n) + 1, '\0');
+    LRESULT got = SendMessageA(list, LB_GETTEXT, WPARAM(i), LPARAM(text.data()));
+    text.resize(got < 0 ? 0 : size_t(got));
+    return text;
+}
+
+// The lines from the one before the findings that end at the given line up
+// to it: a check lists many thousand lines, only these matter.
+std::vector<std::string> FindingRun(HWND list, int last) {
     std::vector<std::string> lines;
-    for (int i = 0; i <= last; ++i) {
-        LRESULT n = SendMessageA(list, LB_GETTEXTLEN, WPARAM(i), 0);
-        std::string text(size_t(n < 0 ? 0 : n) + 1, '\0');
-        LRESULT got = SendMessageA(list, LB_GETTEXT, WPARAM(i), LPARAM(text.data()));
-        text.resize(got < 0 ? 0 : size_t(got));
-        lines.push_back(std::move(text));
+    for (int i = last; i >= 0; --i) {
+        lines.push_back(ListLine(list, i));
+        if (!vs::FindingLine(lines.back())) break;
     }
-    return lines;
+    return {lines.rbegin(), lines.rend()};
 }
 
 // The editor window already holding that file, or null.
@@ -86,8 +93,8 @@ HWND EditorOf(const std::string& path) {
 void ShowFinding(HWND list) {
     LRESULT sel = SendMessageA(list, LB_GETCURSEL, 0, 0);
     if (sel < 0) return;
-    std::optional<vs::FindingPlace> place =
-        vs::LocateFinding(ListLines(list, int(sel)), size_t(sel));
+    const std::vector<std::string> run = FindingRun(list, int(sel));
+    std::optional<vs::FindingPlace> place = vs::LocateFinding(run, run.size() - 1);
     if (!place) return;
     HWND editor = EditorOf(place->rulesFile);
     if (editor) {
