@@ -29,11 +29,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The third rule lacks its EndIfOr: "&Debug" has something to show.
 const char* const kRules[] = {
-    "// Boiler safety\r\nIf (Temp > High) Then\r\n  Alarm = 1\r\nElse\r\n  Alarm = 0\r\nEndIf\r\n",
-    "ForAll T In Tanks\r\n  Refill(T) // when low\r\nEndForAll\r\n",
-    "IfOr (Level < Min) (Flow < Low) Then\r\n  Pump = 1\r\n",
-    "If (Pressure > Limit) Then\r\n  Valve = 1\r\nEndIf\r\n",
+    "If temp > 80 - margin Then\r\n    Conclude(overheat, FULL);\r\nElse\r\n"
+    "    Conclude(normaltemp, HIGH);\r\nEndIf\r\n",
+    "IfOr press.IsHigh(), press.IsHighest() Then\r\n    Conclude(highpress, FULL);\r\n"
+    "EndIfOr\r\n",
+    "IfOr press.IsLow(), press.IsLowest() Then\r\n    Conclude(lowpress, HIGH);\r\n",
+    "IfAny overheat, highpress Then\r\n    Conclude(shutdown, FULL);\r\n"
+    "    put_box(\"boiler: shutdown\");\r\nEndIfAny\r\n",
 };
 
 vs::Dat Fact(const char* name, const char* what, const char* unit, double lo, double hi,
@@ -82,9 +86,8 @@ int Make(const std::string& where) {
         text += rule;
     }
     const std::vector<vs::Dat> facts = {
-        Fact("Temp", "Water temperature", "C", 0, 120, 1),
-        Fact("Pressure", "Boiler pressure", "bar", 0, 16, 2),
-        Fact("Level", "Water level", "cm", 0, 200, 3),
+        Fact("temp", "Water temperature", "C", 0, 120, 1),
+        Fact("press", "Boiler pressure", "bar", 0, 10, 2),
     };
     vs::LseFile lse;
     lse.RuleName = dir + "boiler.rul";
@@ -92,7 +95,7 @@ int Make(const std::string& where) {
     lse.KnowName = dir + "plant.fac";
     lse.KTypeName = dir + "plant.typ";
     lse.Facts = facts;
-    lse.Opposites = {"Alarm\tCalm", "Open\tShut"};
+    lse.Opposites = {"overheat\tnormaltemp", "highpress\tlowpress"};
     vs::VrnFile vrn;
     vrn.MainName = dir + "main.cpp";
     vrn.EngNum = 1;
@@ -100,13 +103,15 @@ int Make(const std::string& where) {
     vrn.ResAux = dir + "plant.aux";
     vrn.ResNum = 1;
     vrn.Results = {dir + "plant.rst"};
-    const std::string main = "#include \"VornApi.h\"\r\n\r\nint main() { return VornRun(); }\r\n";
+    const std::string main = "void VORNmain()\r\n{\r\n    boiler.engine();\r\n}\r\n";
     if (!Put(dir + "boiler.rul", vs::Bytes(text.begin(), text.end())) ||
         !Put(dir + "boiler.siz", index.take()) || !Put(dir + "boiler.lse", vs::EncodeLse(lse)) ||
         !Put(dir + "plant.fac", vs::WriteDats(facts)) ||
         !Put(dir + "plant.vrn", vs::EncodeVrn(vrn)) ||
-        !Put(dir + "plant.aux", vs::WriteNameRecords({"Alarm", "Open", "Shut"})) ||
-        !Put(dir + "plant.rst", vs::WriteNameRecords({"Alarm", "Calm", "Open", "Shut"})) ||
+        !Put(dir + "plant.aux",
+             vs::WriteNameRecords({"overheat", "normaltemp", "highpress", "shutdown"})) ||
+        !Put(dir + "plant.rst", vs::WriteNameRecords({"overheat", "normaltemp", "highpress",
+                                                      "lowpress", "shutdown"})) ||
         !Put(dir + "main.cpp", vs::Bytes(main.begin(), main.end())))
         return 2;
     return 0;
