@@ -75,7 +75,7 @@ struct Event {
     char note[96];  // how: "as the opposite of hot", "initial value"
     CERTAINTY before, after;
     double vbefore, vafter;
-    const void* item;
+    const void* item;  // the fact or result that changed (named when printed)
 };
 
 class Run {
@@ -155,7 +155,7 @@ class FactCursor {
 // clang-format off
 #define Begin int
 #define VsSystem ::engine() { vorn::Run vs_run_(this);
-#define EndSystem ; return vs_run_.Finish(); }
+#define EndSystem ; (void)PF; return vs_run_.Finish(); }
 #define Rule ; vs_run_.AddRule(__COUNTER__, [&]() { vs_run_.rule_no =
 #define EndRule ; });
 #define VORN_IF_(kind) ; { vorn::Block vs_blk_(vs_run_, __COUNTER__); if (vs_blk_.Test(kind, {

@@ -74,7 +74,7 @@ void RecordResult(const DATAFACTRESULT& r, CERTAINTY before, CERTAINTY after, co
                       Cert(after).c_str(), note);
         return;
     }
-    Event e = Make(Event::kResult, *run, r.Label(), note);
+    Event e = Make(Event::kResult, *run, "", note);
     e.before = before;
     e.after = after;
     e.item = &r;
@@ -89,7 +89,7 @@ void RecordFact(const DATAFACT& f, double vb, CERTAINTY cb, const char* note) {
                       Num(f.value()).c_str(), Cert(f.certainty()).c_str(), note);
         return;
     }
-    Event e = Make(Event::kFact, *run, f.Label(), note);
+    Event e = Make(Event::kFact, *run, "", note);
     e.vbefore = vb;
     e.before = cb;
     e.vafter = f.value();
@@ -115,18 +115,21 @@ void Explain(const Run& run) {
                           Cert(e.after).c_str());
                 break;
             case Event::kResult:
-                TraceLine("    result %s: %s -> %s%s%s", e.what, Cert(e.before).c_str(),
-                          Cert(e.after).c_str(), sep, e.note);
+                TraceLine("    result %s: %s -> %s%s%s",
+                          static_cast<const DATAFACTRESULT*>(e.item)->Label(),
+                          Cert(e.before).c_str(), Cert(e.after).c_str(), sep, e.note);
                 break;
-            case Event::kFact:
+            case Event::kFact: {
+                const char* name = static_cast<const DATAFACT*>(e.item)->Label();
                 if (e.vbefore == e.vafter && e.before == e.after)
-                    TraceLine("    fact %s = %s %s%s%s", e.what, Num(e.vafter).c_str(),
+                    TraceLine("    fact %s = %s %s%s%s", name, Num(e.vafter).c_str(),
                               Cert(e.after).c_str(), sep, e.note);
                 else
-                    TraceLine("    fact %s: %s %s -> %s %s%s%s", e.what, Num(e.vbefore).c_str(),
+                    TraceLine("    fact %s: %s %s -> %s %s%s%s", name, Num(e.vbefore).c_str(),
                               Cert(e.before).c_str(), Num(e.vafter).c_str(), Cert(e.after).c_str(),
                               sep, e.note);
                 break;
+            }
             case Event::kNote:
                 TraceLine("  %s", e.note);
                 break;
