@@ -9,7 +9,12 @@ runtime=$1 work=$2 writer=$3 cxx=$4 windres=$5 wine=$6
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
-"$wine" "$writer" "$work" "$runtime"
+# Wine's own processes (the desktop above all) inherit the output of the
+# first program that starts them; files keep them off the test's pipe.
+"$wine" "$writer" "$work" "$runtime" > writer.log 2>&1 < /dev/null || {
+  cat writer.log
+  exit 1
+}
 src=""
 for s in apivorn vars dfactres inf_eng system datafact numeric utils; do src="$src vorn/$s.cpp"; done
 "$windres" -i vorn/apivorn.rc -O coff -o apivorn_res.o
@@ -18,7 +23,11 @@ for s in apivorn vars dfactres inf_eng system datafact numeric utils; do src="$s
   cat build.log
   exit 1
 }
-VORN_QUIT=1 VORN_TRACE=1 VORN_ECHO=window.txt timeout 120 "$wine" apiplant.exe T=85 P=9 Mode=auto
+VORN_QUIT=1 VORN_TRACE=1 VORN_ECHO=window.txt timeout 120 "$wine" apiplant.exe T=85 P=9 Mode=auto \
+  > run.log 2>&1 < /dev/null || {
+  cat run.log
+  exit 1
+}
 tr -d '\r' < window.txt > window.lf
 # Trace lines are indented by four blanks in the window.
 grep -v '^    ' window.lf > shown.txt || true
