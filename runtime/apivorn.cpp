@@ -12,7 +12,7 @@
 //
 // Both: NAME=VALUE arguments are applied before the first run; "--trace" or
 // VORN_TRACE=1 turns the trace on. On Windows, VORN_ECHO=FILE also writes the
-// window's lines to FILE, and VORN_QUIT=1 closes the window after the first run.
+// window's lines to FILE, and VORN_QUIT=n closes the window after the n-th run.
 #ifdef _WIN32
 #include <windows.h>
 #include <ddeml.h>
@@ -151,7 +151,8 @@ HWND status = nullptr;
 DWORD dde_inst = 0;
 HSZ dde_service = nullptr;
 FILE* echo = nullptr;
-bool quit_after_run = false;
+int quit_after_runs = 0;
+int runs_done = 0;
 std::vector<std::string> early;  // lines written before the window exists
 
 void AddLine(const char* text) {
@@ -187,7 +188,7 @@ void RunMain() {
         SetWindowTextA(status, text);
         Layout();
     }
-    if (quit_after_run) PostMessageA(frame, WM_CLOSE, 0, 0);
+    if (quit_after_runs > 0 && ++runs_done == quit_after_runs) PostMessageA(frame, WM_CLOSE, 0, 0);
 }
 
 std::string QueryString(HSZ hsz) {
@@ -279,7 +280,7 @@ void vorn::TraceOut(const char* line) {
 
 int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
     vorn::trace_on = IsOn(getenv("VORN_TRACE"));
-    quit_after_run = IsOn(getenv("VORN_QUIT"));
+    if (const char* quit = getenv("VORN_QUIT")) quit_after_runs = IsOn(quit) ? atoi(quit) : 0;
     if (const char* path = getenv("VORN_ECHO"))
         if (*path) echo = fopen(path, "w");
     for (int i = 1; i < __argc; ++i) {

@@ -15,5 +15,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     vorn_sample::Put(std::string(argv[1]) + "/expected.txt", vorn_sample::kHotOutput);
+    vorn_sample::Put(std::string(argv[1]) + "/expected_cool.txt", vorn_sample::kCoolOutput);
     return 0;
 }

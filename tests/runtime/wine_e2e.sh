@@ -3,9 +3,13 @@
 # Windows build of the generators (under wine), compiled and linked with the
 # runtime by mingw-w64, run under wine64 with items on its command line;
 # the window's lines (VORN_ECHO) must be the sample's expected output.
+# Then the same program as a DDE server: a client pokes P by its number and
+# T by its name (each poke runs VORNmain again), requests the items back and
+# executes "Run", after which the program (VORN_QUIT=4) closes.
 # Usage: wine_e2e.sh RUNTIME_DIR WORK_DIR SAMPLE_WRITER_EXE CXX WINDRES WINE
 set -euo pipefail
 runtime=$1 work=$2 writer=$3 cxx=$4 windres=$5 wine=$6
+here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
@@ -45,4 +49,38 @@ for line in "    INF_1, run 1: settled after 2 passes, 3 rule parts run" \
     exit 1
   }
 done
-echo "plant sample ran under wine64 with the expected output"
+
+"$cxx" -O0 -Wall "$here/dde_client.cpp" -o dde_client.exe -static -static-libgcc \
+  -static-libstdc++ > client_build.log 2>&1 || {
+  cat client_build.log
+  exit 1
+}
+VORN_QUIT=4 VORN_ECHO=window_dde.txt timeout 120 "$wine" apiplant.exe T=85 P=9 Mode=auto \
+  > run_dde.log 2>&1 < /dev/null &
+server=$!
+timeout 120 "$wine" dde_client.exe PlantLink 1=3 T=40 '?T' '?P' '?1' '?Mode' '![Run]' > client.log 2>&1 < /dev/null || {
+  echo "client:"
+  cat client.log
+  kill "$server" 2>/dev/null || true
+  exit 1
+}
+wait "$server"
+tr -d '\r' < client.log > client.lf
+printf 'poke 1 acknowledged\npoke T acknowledged\nT=40\nP=3\n1=3\nMode=auto\nexecute [Run] acknowledged\n' \
+  > client_expected.lf
+diff -u client_expected.lf client.lf
+# The last run saw both new values: its lines are the cool output.
+tr -d '\r' < window_dde.txt > window_dde.lf
+tr -d '\r' < expected_cool.txt > cool.lf
+tail -n "$(wc -l < cool.lf)" window_dde.lf > last_run.lf
+if ! diff -u cool.lf last_run.lf; then
+  echo "window:"
+  cat window_dde.lf
+  exit 1
+fi
+[ "$(grep -c '^plant: start$' window_dde.lf)" = 4 ] || {
+  echo "expected four runs:"
+  cat window_dde.lf
+  exit 1
+}
+echo "plant sample ran under wine64 with the expected output, and served its items through DDE"
