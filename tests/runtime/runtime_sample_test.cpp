@@ -18,6 +18,9 @@ TEST(RuntimeSample, GeneratedPlantBuildsAndInfers) {
     std::string dir = mkdtemp(tmpl.data());
     std::string errors;
     ASSERT_EQ(vorn_sample::WriteSample(dir, VORN_RUNTIME_DIR, errors), 0) << errors;
+    // The rule checker finds nothing to say about the rules or the opposites.
+    for (const char* system : {"boiler.lse", "control.lse"})
+        EXPECT_EQ(vorn_sample::CheckFindings(dir + "/" + system, dir + "/plant.aux"), "") << system;
 
     std::string cmd = "cd " + Quote(dir) + " && g++ -O0 -Wall -Wno-write-strings -I. -Ivorn";
     for (const char* s : vorn_test::RuntimeBuild::kSources)

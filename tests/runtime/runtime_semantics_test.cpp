@@ -163,12 +163,15 @@ TEST_F(Runtime, ElseAndOtherwiseRunWhenTheConditionIsNull) {
         "IfAny hot, cold Then put_box(\"any\"); Otherwise put_box(\"otherwise\"); EndIfAny\n"
         "IfXor 1, 1 Then put_box(\"xor\"); Else put_box(\"not xor\"); EndIfXor\n"
         "If hot Then If 1 Then put_box(\"inner\"); EndIf Else put_box(\"outer else\"); EndIf\n"
+        // Mixed forms the rule checker lets through mean the same.
+        "IfOr hot, cold Then put_box(\"or\"); Otherwise put_box(\"or otherwise\"); EndIfAny\n"
+        "IfAny 1 Then put_box(\"any\"); EndIf\n"
         "EndRule\n";
     Project p = OneSystem(rules, "\tShow(\"x\", x);\n", "\tDDEinfo.T = 20;\n");
     p.systems[0].has_inits = true;
     p.systems[0].inits = {{"temp", "DDEinfo.T", "FULL"}};
     RunOutput r = Go(p);
-    EXPECT_EQ(r.out, "else\notherwise\nnot xor\nouter else\nx=0.7500\n");
+    EXPECT_EQ(r.out, "else\notherwise\nnot xor\nouter else\nor otherwise\nany\nx=0.7500\n");
 }
 
 TEST_F(Runtime, NestedPartsConcludeNoMoreThanTheirWeakestCondition) {

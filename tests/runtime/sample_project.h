@@ -16,6 +16,8 @@
 #include "knowledge/ddefile.h"
 #include "knowledge/varrecords.h"
 #include "model/vssystems.h"
+#include "rules/checker.h"
+#include "rules/rulesfile.h"
 
 namespace vorn_sample {
 
@@ -104,6 +106,40 @@ const char* const kControlRules =
     "EndIf\n"
     "EndRule\n";
 
+// The rule index of a rules text as the numbering writes it: each chunk from
+// its "Rule" to the next "Rule" after its "EndRule", the last one up to the
+// end of its "EndRule".
+inline void WriteIndex(const std::string& rulesPath, const std::string& text) {
+    vs::ByteWriter w;
+    int n = 0;
+    for (size_t a = text.find("Rule "); a != std::string::npos;) {
+        size_t end = text.find("EndRule", a) + 7;
+        size_t next = text.find("Rule ", end);
+        vs::rule_type r;
+        r.size = int32_t((next == std::string::npos ? end : next) - a);
+        r.num = ++n;
+        r.name = "Rule " + std::to_string(n);
+        vs::PutRuleType(w, r);
+        a = next;
+    }
+    PutBytes(vs::RuleIndexName(rulesPath), w.bytes());
+}
+
+// The rule checker's lines for a system file, other than the rules file's
+// own line and the "Secon Debug:" that follows every rule.
+inline std::string CheckFindings(const std::string& systemPath, const std::string& results) {
+    struct Sink : vs::CheckSink {
+        void Add(const vs::Finding& f) override {
+            if (f.kind == vs::Finding::RulesFile || f.msg == vs::kMsgSeconDebug) return;
+            text += std::string(f.text) + "\n";
+        }
+        std::string text;
+    } sink;
+    vs::CheckProgress progress;
+    vs::CheckSystem(systemPath, vs::ReadResults(results), sink, progress);
+    return sink.text;
+}
+
 // Writes the project into dir (the runtime copied from runtimeDir into
 // dir/vorn) and generates its sources. 0, or -1 with the generators'
 // messages in errors.
@@ -132,6 +168,7 @@ inline int WriteSample(const std::string& dir, const std::string& runtimeDir, st
     boiler.Opposites = {"overheat\tnormaltemp", "highpress\tlowpress"};
     PutBytes(P("boiler.lse"), vs::EncodeLse(boiler));
     Put(boiler.RuleName, Crlf(kBoilerRules));
+    WriteIndex(boiler.RuleName, Crlf(kBoilerRules));
     Put(boiler.HeaderName, Crlf("\t// boiler: before the rules\n\tput_box(\"boiler: checking\");\n"
                                 "VsRules\n\tif (alarms > 0)\n\t\tput_box(\"boiler: alarm "
                                 "counted\");\n"));
@@ -153,6 +190,7 @@ inline int WriteSample(const std::string& dir, const std::string& runtimeDir, st
     control.Opposites = {"shutdown\trunning"};
     PutBytes(P("control.lse"), vs::EncodeLse(control));
     Put(control.RuleName, Crlf(kControlRules));
+    WriteIndex(control.RuleName, Crlf(kControlRules));
     PutBytes(control.VarName, vs::EncodeVars({{"starts", "int", "0"}}));
     PutBytes(control.InitName, vs::EncodeInits({{"level", "50", "NORMAL"}}));
     Put(control.KTypeName, Names({"Level", "Heat"}));
