@@ -28,22 +28,18 @@ int CheckCompile(int VORNState, const std::string& VORNName, Reporter& rep) {
 }
 
 int GenerateSources(const ProjectFiles& pro, const std::string& vornPath,
-                    const std::string& scratchDir, Reporter& rep, BuildStep* step) {
-    auto stop = [&](BuildStep s, const char* text) {
+                    const std::string& scratchDir, Reporter& rep) {
+    auto stop = [&](const char* text) {
         if (text) rep.Message(text, kCompileCaption, kCompileBox);
-        if (step) *step = s;
         return -1;
     };
     const BuildNames n = NamesOf(pro.VORNName);
-    if (CrearRulesH(pro, n.RulesH, rep) != 0)
-        return stop(BuildStep::RulesH, "Rules.h creation error");
-    if (CrearRulesCpp(pro, n.RulesCpp, n.fnameH, rep) != 0)
-        return stop(BuildStep::RulesCpp, "Rules.cpp creation error");
+    if (CrearRulesH(pro, n.RulesH, rep) != 0) return stop("Rules.h creation error");
+    if (CrearRulesCpp(pro, n.RulesCpp, n.fnameH, rep) != 0) return stop("Rules.cpp creation error");
     if (WriteDdecom(pro.DDEName, vornPath, n.MainPath, rep) != 0 ||
         WriteConsts(pro, vornPath, n.MainPath, scratchDir, rep) != 0 ||
         WriteVornApi(pro.DDEName, n.base, vornPath, rep) != 0)
-        return stop(BuildStep::Support, nullptr);
-    if (step) *step = BuildStep::Done;
+        return stop(nullptr);
     return 0;
 }
 

@@ -23,15 +23,11 @@ BuildNames NamesOf(const std::string& VORNName);
 // 0, or -1 after the refusal.
 int CheckCompile(int VORNState, const std::string& VORNName, Reporter& rep);
 
-// Which step a failed build stopped at: after RulesCpp the workbench shows
-// the rules source to the user.
-enum class BuildStep { Done, RulesH, RulesCpp, Support };
-
 // The rules header and source, ddecom.h, ddecom.cpp and consts.h in the
 // project directory, VornApi.h in the VORN Path, "Ktype.tmp" in scratchDir
 // (empty: the current directory). 0, or -1 after the failure was reported.
 int GenerateSources(const ProjectFiles& pro, const std::string& vornPath,
-                    const std::string& scratchDir, Reporter& rep, BuildStep* step = nullptr);
+                    const std::string& scratchDir, Reporter& rep);
 
 // The command line of the compiler utility holds at most this many
 // characters (its buffer, terminator included, is 1000).

@@ -24,13 +24,13 @@ ptrdiff_t Find(std::string_view name, std::string_view text, size_t from) {
     return FindStr(name.data(), text.data(), ptrdiff_t(text.size()), ptrdiff_t(from));
 }
 
-void Fail(Reporter& rep, std::string_view text) {
+void Show(Reporter& rep, std::string_view text) {
     rep.Message(text, kRulesCaption, kOk);
 }
 
 // A message of the table followed by the file-error report.
 int FailErr(Reporter& rep, std::string_view text, int err) {
-    Fail(rep, text);
+    Show(rep, text);
     rep.GetErr(err);
     return -1;
 }
@@ -40,7 +40,7 @@ int FailErr(Reporter& rep, std::string_view text, int err) {
 int Finish(TextOut& out, Reporter& rep, std::string_view createFailed) {
     int err = out.Commit();
     if (err == 0) return 0;
-    if (!createFailed.empty()) Fail(rep, createFailed);
+    if (!createFailed.empty()) Show(rep, createFailed);
     rep.GetErr(err);
     return -1;
 }
@@ -93,7 +93,7 @@ bool NoValue(const std::string& pres) {
 int SystemSection(TextOut& out, int n, const std::string& lse, Reporter& rep) {
     LseFile s;
     if (!ReadSystem(lse, s)) {
-        Fail(rep, "Open Engine error");
+        Show(rep, "Open Engine error");
         return -1;
     }
     WriteFile(out, "//- Systems Implementation", 1);
@@ -299,7 +299,7 @@ int CrearRulesCpp(const ProjectFiles& pro, const std::string& RulesCpp, const st
     WriteFile(out, "//- Extern Functions", 1);
     for (const std::string& ext : pro.Externs) {
         if (CopyExt(out, ext, rep) != 0) {
-            Fail(rep, "Error During Extern Copy");
+            Show(rep, "Error During Extern Copy");
             return -1;
         }
     }

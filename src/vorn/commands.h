@@ -11,6 +11,7 @@ int CmdShow(const Args& a);
 int CmdDump(const Args& a);
 int CmdRenumber(const Args& a);
 int CmdCheck(const Args& a);
+int CmdGenerate(const Args& a);
 
 // "vorn: <text>" on standard error.
 void Fail(const std::string& text);

@@ -24,6 +24,7 @@ const Command kCommands[] = {
     {"dump", "dump FILE           a VORN file's content as JSON", CmdDump},
     {"renumber", "renumber FILE.rul   renumber the rules, write them and their index", CmdRenumber},
     {"check", "check [--gnu] FILE.vrn  check the rules of the project's systems", CmdCheck},
+    {"generate", "generate FILE.vrn [--vorn-path DIR]  write the project's sources", CmdGenerate},
 };
 
 int Usage(FILE* out) {

@@ -69,9 +69,7 @@ class GenSupport : public ::testing::Test {
 };
 
 TEST_F(GenSupport, PlantMatchesTheGoldenFiles) {
-    vs::BuildStep step = vs::BuildStep::RulesH;
-    ASSERT_EQ(vs::GenerateSources(p, vorn, d.str(), rep, &step), 0);
-    EXPECT_EQ(step, vs::BuildStep::Done);
+    ASSERT_EQ(vs::GenerateSources(p, vorn, d.str(), rep), 0);
     EXPECT_TRUE(rep.shown.empty());
     for (const char* f : {"plantR.h", "plantR.cpp", "ddecom.h", "ddecom.cpp", "consts.h"})
         EXPECT_EQ(GenRead(d.Path(f)), GenFixture(f)) << f;
@@ -243,7 +241,6 @@ struct BuildFailure {
     const char* name;
     std::function<void(const ScratchDir&, vs::ProjectFiles&)> breakIt;
     std::vector<Shown> messages;
-    vs::BuildStep step;
     std::vector<const char*> written;  // outputs complete at the failure
 };
 
@@ -255,77 +252,63 @@ const BuildFailure kBuildFailures[] = {
     {"RulesHeader",
      [](const ScratchDir& d, vs::ProjectFiles& p) { std::filesystem::remove(p.ResAux); },
      {{"Results File Error", "Rule.Cpp", vs::kOk}, kMissing, Compile("Rules.h creation error")},
-     vs::BuildStep::RulesH,
      {}},
     {"RulesSource",
      [](const ScratchDir& d, vs::ProjectFiles& p) { std::filesystem::remove(p.MainName); },
      {{"Main File Error", "Rule.Cpp", vs::kOk}, kMissing, Compile("Rules.cpp creation error")},
-     vs::BuildStep::RulesCpp,
      {"plantR.h"}},
     {"Ddecom1",
      [](const ScratchDir& d, vs::ProjectFiles&) { Remove(d, "vorn/ddecom1.dat"); },
      {Compile("Ddecom1.dat not found check VORN Path"), kMissing},
-     vs::BuildStep::Support,
      {"plantR.h", "plantR.cpp"}},
     {"Ddecom3",
      [](const ScratchDir& d, vs::ProjectFiles&) { Remove(d, "vorn/ddecom3.dat"); },
      {Compile("Ddecom3.dat not found check VORN Path"), kMissing},
-     vs::BuildStep::Support,
      {"plantR.h", "plantR.cpp"}},
     {"DdeMissing",
      [](const ScratchDir& d, vs::ProjectFiles&) { Remove(d, "plant.dde"); },
      {Compile("Dde File not found"), kMissing},
-     vs::BuildStep::Support,
      {"plantR.h", "plantR.cpp"}},
     {"DdeNotNamed",
      [](const ScratchDir&, vs::ProjectFiles& p) { p.DDEName.clear(); },
      {Compile("Dde File not found"), kMissing},
-     vs::BuildStep::Support,
      {"plantR.h", "plantR.cpp"}},
     {"Ddecom2",
      [](const ScratchDir& d, vs::ProjectFiles&) { Remove(d, "vorn/ddecom2.dat"); },
      {Compile("ddecom2.dat not found check VORN Path"), kMissing},
-     vs::BuildStep::Support,
      {"plantR.h", "plantR.cpp"}},
     {"Ddecom4",
      [](const ScratchDir& d, vs::ProjectFiles&) { Remove(d, "vorn/ddecom4.dat"); },
      {Compile("Ddecom4.dat not foud check VORN Path"), kMissing},
-     vs::BuildStep::Support,
      {"plantR.h", "plantR.cpp", "ddecom.h"}},
     {"Consts1",
      [](const ScratchDir& d, vs::ProjectFiles&) { Remove(d, "vorn/consts1.dat"); },
      {Compile("Consts1.dat not found check VORN Path"), kMissing},
-     vs::BuildStep::Support,
      {"plantR.h", "plantR.cpp", "ddecom.h", "ddecom.cpp"}},
     {"Consts2",
      [](const ScratchDir& d, vs::ProjectFiles&) { Remove(d, "vorn/consts2.dat"); },
      {Compile("consts2.dat not found, check VORN Path"), kMissing},
-     vs::BuildStep::Support,
      {"plantR.h", "plantR.cpp", "ddecom.h", "ddecom.cpp"}},
     {"Consts3",
      [](const ScratchDir& d, vs::ProjectFiles&) { Remove(d, "vorn/consts3.dat"); },
      {Compile("consts3.dat file not found check VORN Path"), kMissing},
-     vs::BuildStep::Support,
      {"plantR.h", "plantR.cpp", "ddecom.h", "ddecom.cpp"}},
     {"ConstsCannotBeCreated",
      [](const ScratchDir& d, vs::ProjectFiles&) {
          std::filesystem::create_directory(d.Path("consts.h"));
      },
      {kIsDir},
-     vs::BuildStep::Support,
      {"plantR.h", "plantR.cpp", "ddecom.h", "ddecom.cpp"}},
     {"VornApiCannotBeCreated",
      [](const ScratchDir& d, vs::ProjectFiles&) {
          std::filesystem::create_directory(d.Path("vorn/VornApi.h"));
      },
      {kIsDir},
-     vs::BuildStep::Support,
      {"plantR.h", "plantR.cpp", "ddecom.h", "ddecom.cpp", "consts.h"}},
     {"TemplateReadOnly",
      [](const ScratchDir& d, vs::ProjectFiles&) { MakeReadOnly(d.Path("vorn/ddecom4.dat")); },
      {Compile("Ddecom4.dat not foud check VORN Path"),
       {"Permison denied", "WARNING", vs::kOk | vs::kIconStop}},
-     vs::BuildStep::Support,
      {"plantR.h", "plantR.cpp", "ddecom.h"}},
 };
 
@@ -343,10 +326,8 @@ TEST_P(GenBuildFailure, StopsWithItsMessage) {
     c.breakIt(d, p);
     for (const char* f : outputs)
         if (!std::filesystem::exists(d.Path(f))) WriteText(d.Path(f), "old");
-    vs::BuildStep step = vs::BuildStep::Done;
-    EXPECT_EQ(vs::GenerateSources(p, vorn, d.str(), rep, &step), -1);
+    EXPECT_EQ(vs::GenerateSources(p, vorn, d.str(), rep), -1);
     EXPECT_EQ(Messages(rep), c.messages);
-    EXPECT_EQ(step, c.step);
     for (const char* f : outputs) {
         if (std::filesystem::is_directory(d.Path(f))) continue;
         bool written = std::find_if(c.written.begin(), c.written.end(), [&](const char* w) {

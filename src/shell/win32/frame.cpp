@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "build/win32/build_commands.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "model/win32/commands.h"
 #include "model/win32/editing.h"
@@ -174,9 +175,12 @@ const Route kRoutes[] = {
     {IDM_DEBUG, DebugVORN},
     // Not in this version yet: they say so rather than doing nothing (or, for
     // Compile, seeming to succeed).
-    {IDM_TOOLS, [](HWND f) { NotAvailable(f, "Compile Tools"); }},
-    {IDM_COMPILE, [](HWND f) { NotAvailable(f, "Compile"); }},
-    {IDM_EXECUTE, [](HWND f) { NotAvailable(f, "Execute"); }},
+    {IDM_TOOLS, CompileTools},
+    {IDM_COMPILE,
+     [](HWND f) {
+         if (CompileVORN(f) == -1) Say(f, "Error de Compilacio", kAppTitle);
+     }},
+    {IDM_EXECUTE, [](HWND f) { ExecVORN(f, DebugVORN); }},
     {IDM_UNDO, [](HWND f) { EditCmd(f, IDM_UNDO); }},
     {IDM_CUT, [](HWND f) { EditCmd(f, IDM_CUT); }},
     {IDM_COPY, [](HWND f) { EditCmd(f, IDM_COPY); }},
