@@ -107,6 +107,26 @@ int RemoveFile(const std::string& path) {
     return DiskRemove(path);
 }
 
+int RemoveTogether(const std::vector<std::string>& paths) {
+    std::vector<std::pair<std::string, std::string>> aside;
+    int err = 0;
+    for (const auto& p : paths) {
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(p, ec))) continue;
+        std::string tmp = TempName(p);
+        if ((err = DiskRename(p, tmp))) break;
+        aside.emplace_back(p, tmp);
+    }
+    for (const auto& [p, tmp] : aside) {
+        if (!err) {
+            DiskRemove(tmp);  // a leftover under a temporary name harms nothing
+        } else if (DiskRename(tmp, p) != 0 && DiskLinkOrCopy(tmp, p) == 0) {
+            DiskRemove(tmp);
+        }
+    }
+    return err;
+}
+
 bool CanOpenReadWrite(const std::string& path) {
     if (MarkedReadOnly(path)) return false;
     File f(path, "r+b");

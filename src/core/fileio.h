@@ -41,6 +41,9 @@ int MoveReplace(const std::string& from, const std::string& to);
 int CopyReplace(const std::string& from, const std::string& to);
 // 0, or errno. A missing file is not an error.
 int RemoveFile(const std::string& path);
+// Files that go together: each is first moved aside, and a failure brings
+// back those already moved, so that all stay or all go. 0, or the first errno.
+int RemoveTogether(const std::vector<std::string>& paths);
 // A file can be opened for both reading and writing (exists and is writable).
 bool CanOpenReadWrite(const std::string& path);
 

@@ -62,6 +62,10 @@ std::string TempPrefix(const std::string& path) {
     return path + ".vs~";
 }
 
+std::string TempName(const std::string& path) {
+    return TempPrefix(path) + UniqueSuffix();
+}
+
 SafeFile::~SafeFile() {
     Discard();
     Forget();
@@ -87,7 +91,7 @@ int SafeFile::Open(const std::string& path) {
     int mode = 0666;
     if (hadTarget_) mode = static_cast<int>(st.permissions() & fs::perms::mask);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string tmp = TempPrefix(path) + UniqueSuffix();
+        std::string tmp = TempName(path);
         errno = 0;
         int fd = DiskCreate(tmp, mode);
         if (fd < 0) {
@@ -139,7 +143,7 @@ int SafeFile::Place(bool keepOld) {
     if (!finished_ || tmp_.empty()) return err_ ? err_ : EBADF;
     if (keepOld && hadTarget_) {
         // A second name for the old content, so that it can come back.
-        old_ = TempPrefix(path_) + UniqueSuffix() + ".old";
+        old_ = TempName(path_) + ".old";
         if (int err = DiskLinkOrCopy(path_, old_)) {
             DiskRemove(old_);
             old_.clear();

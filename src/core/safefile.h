@@ -56,5 +56,7 @@ bool MarkedReadOnly(const std::string& path);
 // The temporaries SafeFile makes for path share this prefix (tests look for
 // leftovers with it).
 std::string TempPrefix(const std::string& path);
+// A new name of that kind, used by nothing else.
+std::string TempName(const std::string& path);
 
 }  // namespace vs
