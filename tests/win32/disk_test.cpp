@@ -42,10 +42,11 @@ TEST(PlatformRename, ReplacesTheTargetOrLeavesBothAlone) {
     EXPECT_EQ(vs::PlatformRename(dir + "\\none", to), ENOENT);
     EXPECT_EQ(Read(to), "new");
 
-    // A target marked read-only is not replaced.
+    // A target marked read-only is not replaced (refused before the move:
+    // not every Windows refuses it in MoveFileEx).
     Put(from, "newer");
     SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(vs::PlatformRename(from, to), EACCES);
+    EXPECT_EQ(vs::MoveReplace(from, to), EACCES);
     EXPECT_EQ(Read(to), "new");
     EXPECT_EQ(Read(from), "newer");
     SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
