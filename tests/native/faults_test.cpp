@@ -34,10 +34,6 @@ using vs::DiskOp;
 
 namespace {
 
-Bytes B(std::string_view s) {
-    return Bytes(s.begin(), s.end());
-}
-
 // What a save is checked by: the files it changes as one (a missing file
 // counts as a state of its own), the working copies that must survive a
 // failed save, the save itself (true: done) and the messages so far.
