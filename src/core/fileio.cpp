@@ -1,11 +1,13 @@
 #include "core/fileio.h"
 
+#include "core/disk.h"
 #include "core/safefile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -65,6 +67,24 @@ int WriteWhole(const std::string& path, const Bytes& data) {
     return f.Commit();
 }
 
+int ReplaceTogether(const std::vector<FileChange>& files) {
+    std::vector<std::unique_ptr<SafeFile>> out;
+    for (const auto& c : files) {
+        out.push_back(std::make_unique<SafeFile>());
+        if (int err = out.back()->Open(c.path)) return err;
+        out.back()->Write(c.data.data(), c.data.size());
+        if (int err = out.back()->Finish()) return err;
+    }
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (int err = out[i]->Place(i + 1 < out.size())) {
+            while (i-- > 0) out[i]->Restore();
+            return err;
+        }
+    }
+    for (auto& f : out) f->Forget();
+    return 0;
+}
+
 int CopyReplace(const std::string& from, const std::string& to) {
     Bytes data;
     if (int err = ReadWhole(from, data)) return err;
@@ -75,19 +95,36 @@ int MoveReplace(const std::string& from, const std::string& to) {
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) return ENOENT;
     if (MarkedReadOnly(to)) return EACCES;  // a read-only target is not replaced
-    fs::rename(from, to, ec);
-    if (!ec) return 0;
-    if (ErrnoOf(ec) != EXDEV) return ErrnoOf(ec);
+    int err = DiskRename(from, to);
+    if (err != EXDEV) return err;
     // Another file system: copy beside the target, rename it within the
     // target's directory, then let the source go.
-    if (int err = CopyReplace(from, to)) return err;
+    if ((err = CopyReplace(from, to))) return err;
     return RemoveFile(from);
 }
 
 int RemoveFile(const std::string& path) {
-    std::error_code ec;
-    fs::remove(path, ec);
-    return ec ? ErrnoOf(ec) : 0;
+    return DiskRemove(path);
+}
+
+int RemoveTogether(const std::vector<std::string>& paths) {
+    std::vector<std::pair<std::string, std::string>> aside;
+    int err = 0;
+    for (const auto& p : paths) {
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(p, ec))) continue;
+        std::string tmp = TempName(p);
+        if ((err = DiskRename(p, tmp))) break;
+        aside.emplace_back(p, tmp);
+    }
+    for (const auto& [p, tmp] : aside) {
+        if (!err) {
+            DiskRemove(tmp);  // a leftover under a temporary name harms nothing
+        } else if (DiskRename(tmp, p) != 0 && DiskLinkOrCopy(tmp, p) == 0) {
+            DiskRemove(tmp);
+        }
+    }
+    return err;
 }
 
 bool CanOpenReadWrite(const std::string& path) {
