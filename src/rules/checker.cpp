@@ -160,9 +160,14 @@ const Matchers& TheMatchers() {
 // Reads a file block by block; a missing file reads as empty.
 class BlockReader {
   public:
-    BlockReader(const std::string& path, size_t block) : f_(std::fopen(path.c_str(), "rb")) {
+    // Blocks of at least `least` bytes (what one Fill may ask for).
+    BlockReader(const std::string& path, size_t block, size_t least)
+        : f_(std::fopen(path.c_str(), "rb")) {
         if (f_) std::setvbuf(f_, nullptr, _IONBF, 0);  // read straight into the block
-        if (f_) buf_.resize(block);
+        // A small file gets a block of its size: a tiny project starts quickly.
+        const long long size = f_ ? FileSize(path) : -1;
+        if (size >= 0 && static_cast<unsigned long long>(size) < block) block = size_t(size) + 1;
+        if (f_) buf_.resize(std::max(block, least));
         eof_ = !f_;
     }
     ~BlockReader() {
@@ -520,9 +525,9 @@ std::string GetRuleName(const uint8_t* rec) {
 
 void CheckRules(const std::string& rulesPath, const std::string& indexPath, CheckSink& sink,
                 CheckProgress& progress, const CheckOptions& opt) {
-    BlockReader index(indexPath, std::max(opt.block, kRuleTypeSize));
+    BlockReader index(indexPath, opt.block, kRuleTypeSize);
     if (!index.Open()) return;
-    BlockReader rules(rulesPath, std::max<size_t>(opt.block, 2));
+    BlockReader rules(rulesPath, opt.block, 2);
     RuleCheck check(rulesPath, sink);
     std::string name;
     bool active = false;
