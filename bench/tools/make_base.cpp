@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         return 2;
     Out bat(dir + "/load.bat");
     if (!bat.f) return 2;
-    bat.Put("(load \"rules.clp\")\n(exit)\n");
+    bat.Put("(load* \"rules.clp\")\n(exit)\n");
     std::printf("%ld rules, %lld bytes of rules, %lld bytes of CLIPS rules\n", rules, bytes,
                 clipsBytes);
     return 0;

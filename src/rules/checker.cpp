@@ -95,6 +95,9 @@ struct Matchers {
     std::vector<uint32_t> found{0};  // keywords completed, and kLineEnd
     // Characters that take the start state anywhere: a keyword's first one, CR.
     std::array<bool, 256> starts{};
+    // What a CR LF pair finds at its LF: from the start state, the pair
+    // ends a line and leads back there.
+    uint8_t lineEnd = 0;
 
     Matchers() {
         int n = 1;
@@ -149,6 +152,10 @@ struct Matchers {
         }
         // Rows fit their 16 bits, found indices the byte the pass keeps.
         if (states.size() * kClasses > 0xFFFF || found.size() > 0x100) std::abort();
+        const uint32_t cr = step[cls[uint8_t('\r')]];
+        const uint32_t lf = step[(cr & 0xFFFF) + cls[uint8_t('\n')]];
+        if (cr >> 16 || (lf & 0xFFFF) != 0) std::abort();
+        lineEnd = uint8_t(lf >> 16);
     }
 };
 
@@ -234,6 +241,7 @@ class RuleCheck {
         const uint8_t* cls = m_.cls.data();
         const uint32_t* step = m_.step.data();
         const bool* starts = m_.starts.data();
+        const uint8_t lineEnd = m_.lineEnd;
         uint8_t* f = found_.data();
         std::memset(f, 0, n);
         uint32_t st = s_;
@@ -241,6 +249,13 @@ class RuleCheck {
         for (;;) {
             if (st == 0) {
                 while (q < n && !starts[p[q]]) ++q;
+                if (q >= n) break;
+                // A line end, the most common start, in one go.
+                if (p[q] == '\r' && q + 1 < n && p[q + 1] == '\n') {
+                    f[q + 1] = lineEnd;
+                    q += 2;
+                    continue;
+                }
             }
             if (q >= n) break;
             const uint32_t e = step[st + cls[p[q]]];
