@@ -53,10 +53,15 @@ echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo
 echo "== checker (bench): 100 MB of rules with their index, against summing every byte"
-csv=$(nice "$bin/bench/vs_bench" --benchmark_filter='BM_SumRulesAndIndex|BM_SumRules/|BM_CheckRules' \
+json=$(nice "$bin/bench/vs_bench" --benchmark_filter='BM_SumRulesAndIndex|BM_SumRules/|BM_CheckRules' \
     --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
-    --benchmark_format=csv 2>/dev/null)
-cpu_of() { echo "$csv" | awk -F, -v n="$1" 'index($1, n) && index($1, "_median") { print $4 }'; }
+    --benchmark_format=json 2>/dev/null)
+cpu_of() {  # the median CPU time of a benchmark, in ms
+    echo "$json" | python3 -c 'import json, sys
+for b in json.load(sys.stdin)["benchmarks"]:
+    if b["name"].startswith(sys.argv[1]) and b.get("aggregate_name") == "median":
+        print("%.1f" % b["cpu_time"])' "$1"
+}
 check_ms=$(cpu_of BM_CheckRules)
 sum_ms=$(cpu_of BM_SumRulesAndIndex)
 sumr_ms=$(cpu_of BM_SumRules/)
