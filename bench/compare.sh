@@ -81,12 +81,12 @@ echo "  ratio: wall $(ratio "$tw" "$bw"), CPU $(ratio "$tc" "$bc")"
 verdict "vorn check / true (CPU)" "$(ratio "$tc" "$bc")" 1.67
 
 echo
-echo "== vorn check, CLIPS and the byte-summing loop on rule bases (whole processes)"
-printf '  %-8s %8s %9s %9s %9s %9s %7s %7s\n' rules MB check_ms sum_ms clips_ms check_MB/s /sum /clips
+echo "== vorn check, CLIPS and the byte-summing loop on rule bases (whole processes, CPU ms)"
+printf '  %-8s %8s %9s %9s %9s %9s %7s %7s\n' rules MB check sum clips check_MB/s /sum /clips
 declare -A ren_cpu
 for n in "${sizes[@]}"; do
     dir=$work/$n
-    [ -f "$dir/bench.siz" ] && [ -f "$dir/rules.clp" ] || nice "$bin/bench/vs_make_base" "$dir" "$n" >/dev/null
+    [ "$dir/load.bat" -nt "$bin/bench/vs_make_base" ] || nice "$bin/bench/vs_make_base" "$dir" "$n" >/dev/null
     mb=$(awk -v b="$(stat -c %s "$dir/bench.rul")" 'BEGIN { printf "%.1f", b / 1e6 }')
     read -r _ cc _ < <(cd "$dir" && nice $T "$runs" -- "$bin/vorn" check bench.vrn)
     read -r _ sc _ < <(nice $T "$runs" -- "$bin/bench/vs_sum_bytes" "$dir/bench.rul" "$dir/bench.siz")

@@ -76,8 +76,10 @@ int main(int argc, char** argv) {
         const std::string name = "Rule " + std::to_string(n);
         std::string rule = name + "\r\n" + kBodies[n % 4] + kBodies[(n / 4) % 4] + "EndRule\r\n";
         rul.Put(rule);
+        // The index as a save writes it: the last chunk ends after its "EndRule".
+        const size_t chunk = n < rules ? rule.size() : rule.size() - 2;
         vs::ByteWriter w;
-        vs::PutRuleType(w, vs::rule_type{int32_t(rule.size()), int32_t(n), name, 0});
+        vs::PutRuleType(w, vs::rule_type{int32_t(chunk), int32_t(n), name, 0});
         std::fwrite(w.bytes().data(), 1, w.bytes().size(), siz.f);
         bytes += static_cast<long long>(rule.size());
 
