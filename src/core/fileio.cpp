@@ -10,6 +10,11 @@
 #include <memory>
 #include <system_error>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace vs {
@@ -26,9 +31,26 @@ struct File {
     File& operator=(const File&) = delete;
 };
 
-}  // namespace
+// Asks for large pages for a large buffer not yet touched: faulting in a
+// fresh page at a time is most of the cost of reading a large file.
+void LargePages(void* p, size_t n) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr size_t kHuge = size_t(2) << 20;
+    if (n < 2 * kHuge) return;
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (uintptr_t(p) + page - 1) & ~(page - 1);
+    const uintptr_t to = (uintptr_t(p) + n) & ~(page - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)n;
+#endif
+}
 
-int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes) {
+// Reads at most maxBytes of a regular file into out, in one read sized by
+// the file. Out is a vector or a string.
+template <class Out>
+int ReadRegular(const std::string& path, Out& out, size_t maxBytes, size_t room) {
     out.clear();
     // A device or a pipe could be endless or never answer: only regular files
     // are read, and never more than they hold.
@@ -42,11 +64,25 @@ int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes) {
     errno = 0;
     File f(path, "rb");
     if (!f.f) return ErrnoOr(ENOENT);
+    // Straight into out, not through the stream's own buffer.
+    std::setvbuf(f.f, nullptr, _IONBF, 0);
+    if (room > 0) out.reserve(want + room);
+    LargePages(out.data(), out.capacity());
     out.resize(want);
     size_t got = std::fread(out.data(), 1, want, f.f);
     out.resize(got);
     if (got < want && std::ferror(f.f)) return ErrnoOr(EIO);
     return 0;
+}
+
+}  // namespace
+
+int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes) {
+    return ReadRegular(path, out, maxBytes, 0);
+}
+
+int ReadText(const std::string& path, std::string& out, size_t room) {
+    return ReadRegular(path, out, SIZE_MAX, room);
 }
 
 long long FileSize(const std::string& path) {

@@ -309,7 +309,7 @@ void ProjectBegin(HWND frame) {
     char dir[MAX_PATH + 1] = "";
     DWORD n = GetCurrentDirectoryA(sizeof dir, dir);
     vs::StartWorkspace(vs::Ws(), std::string(dir, n < sizeof dir ? n : 0));
-    for (int g = 1; g <= 8; ++g) GrayMenu(frame, g);
+    GrayMenus(frame, 1, 8);
 }
 
 namespace {
