@@ -90,7 +90,7 @@ class RuntimeBuild {
     }
 
   private:
-    static constexpr const char* kFlags = "-O0 -Wall -Wno-write-strings";
+    static constexpr const char* kFlags = "-O0 -Wall";
     std::string compiler_;
     std::string root_;
     std::string log_;

@@ -22,7 +22,7 @@ TEST(RuntimeSample, GeneratedPlantBuildsAndInfers) {
     for (const char* system : {"boiler.lse", "control.lse"})
         EXPECT_EQ(vorn_sample::CheckFindings(dir + "/" + system, dir + "/plant.aux"), "") << system;
 
-    std::string cmd = "cd " + Quote(dir) + " && g++ -O0 -Wall -Wno-write-strings -I. -Ivorn";
+    std::string cmd = "cd " + Quote(dir) + " && g++ -O0 -Wall -I. -Ivorn";
     for (const char* s : vorn_test::RuntimeBuild::kSources)
         cmd += std::string(" vorn/") + s + ".cpp";
     cmd += " ddecom.cpp plantR.cpp -o apiplant > build.log 2>&1";

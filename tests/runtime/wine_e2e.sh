@@ -22,7 +22,7 @@ cd "$work"
 src=""
 for s in apivorn vars dfactres inf_eng system datafact numeric utils; do src="$src vorn/$s.cpp"; done
 "$windres" -i vorn/apivorn.rc -O coff -o apivorn_res.o
-"$cxx" -O0 -Wall -Wno-write-strings -I. -Ivorn $src ddecom.cpp plantR.cpp apivorn_res.o \
+"$cxx" -O0 -Wall -I. -Ivorn $src ddecom.cpp plantR.cpp apivorn_res.o \
   -o apiplant.exe -mwindows -static -static-libgcc -static-libstdc++ > build.log 2>&1 || {
   cat build.log
   exit 1
