@@ -8,9 +8,11 @@
 #include "build/win32/build_ids.h"
 #include "core/fileio.h"
 #include "core/fixed.h"
+#include "shell/help.h"
 #include "shell/win32/app.h"
 #include "shell/win32/dlgcolor.h"
 #include "shell/win32/filedlg.h"
+#include "shell/win32/help.h"
 #include "shell/win32/msgbox.h"
 #include "shell/workspace.h"
 
@@ -101,7 +103,7 @@ void OnOk(HWND dlg) {
 }
 
 void OnHelp(HWND dlg) {
-    WinHelpA(dlg, (vs::Ws().WorkPath + "\\vshelp.hlp").c_str(), HELP_CONTEXT, 93);
+    OpenHelp(dlg, vs::kHelpToolsBox);
 }
 
 INT_PTR CALLBACK ToolDlg(HWND dlg, UINT msg, WPARAM wp, LPARAM) {

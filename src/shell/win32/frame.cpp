@@ -15,11 +15,15 @@
 #include "shell/win32/dlgcolor.h"
 #include "shell/win32/editor.h"
 #include "shell/win32/frame.h"
+#include "shell/win32/help.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/menu.h"
 #include "shell/win32/msgbox.h"
 #include "shell/win32/objects.h"
+#include "shell/win32/platform.h"
 #include "shell/win32/resource.h"
+#include "shell/win32/toolbar.h"
+#include "shell/help.h"
 #include "shell/workspace.h"
 
 namespace {
@@ -28,11 +32,7 @@ const char kCredits[] = "VornStudio 2.0a - thank you for building expert systems
 
 LRESULT CALLBACK WindowFunc(HWND, UINT, WPARAM, LPARAM);
 
-bool IsNtPlatform() {
-    OSVERSIONINFOA v{};
-    v.dwOSVersionInfoSize = sizeof v;
-    return GetVersionExA(&v) && v.dwPlatformId == VER_PLATFORM_WIN32_NT;
-}
+bool fromToolbar = false;  // the command being run came from a toolbar button
 
 // Laid out from the screen, not from the frame: the toolbar band at the top
 // and the MDI client 34 pixels below it.
@@ -127,6 +127,12 @@ void EditCmd(HWND, int id) {
     EditCommand(id);
 }
 
+// The menu's Compile reports a failed build; the toolbar's button does not.
+void CompileCmd(HWND f) {
+    if (CompileVORN(f) == -1 && !fromToolbar)
+        VsMessageBox(f, "Error de Compilacio", kAppTitle, MB_OK);
+}
+
 void MdiCmd(UINT msg, WPARAM wp) {
     SendMessageA(hMdiC, msg, wp, 0);
 }
@@ -173,13 +179,8 @@ const Route kRoutes[] = {
     {IDM_NEWDDE, NewDDE},
     {IDM_LOADDDE, LoadDDE},
     {IDM_DEBUG, DebugVORN},
-    // Not in this version yet: they say so rather than doing nothing (or, for
-    // Compile, seeming to succeed).
     {IDM_TOOLS, CompileTools},
-    {IDM_COMPILE,
-     [](HWND f) {
-         if (CompileVORN(f) == -1) Say(f, "Error de Compilacio", kAppTitle);
-     }},
+    {IDM_COMPILE, CompileCmd},
     {IDM_EXECUTE, [](HWND f) { ExecVORN(f, DebugVORN); }},
     {IDM_UNDO, [](HWND f) { EditCmd(f, IDM_UNDO); }},
     {IDM_CUT, [](HWND f) { EditCmd(f, IDM_CUT); }},
@@ -233,8 +234,11 @@ LRESULT CALLBACK WindowFunc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND: {
             int id = LOWORD(wp);
             if (id < IDM_NEWVORN || id > IDM_EXECUTE) break;
+            bool outer = fromToolbar;
+            fromToolbar = hTool && HWND(lp) == hTool;
             for (const auto& r : kRoutes)
                 if (r.id == id) r.run(w);
+            fromToolbar = outer;
             return 0;
         }
     }
@@ -383,14 +387,11 @@ void AboutVornStudio(HWND frame) {
     DialogBoxA(hInst, "About", frame, AboutDlg);
 }
 
-static std::string HelpFile() {
-    return vs::Ws().WorkPath + "\\vshelp.hlp";
-}
 void ContentsHelp(HWND w) {
-    WinHelpA(w, HelpFile().c_str(), HELP_CONTENTS, 1);
+    OpenHelp(w, vs::kHelpContents);
 }
 void IndexHelp(HWND w) {
-    WinHelpA(w, HelpFile().c_str(), HELP_CONTEXT, 110);
+    OpenHelp(w, vs::kHelpIndex);
 }
 
 int RunMessageLoop() {
