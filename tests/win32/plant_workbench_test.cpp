@@ -204,7 +204,9 @@ TEST_F(PlantWorkbench, OpensCompilesWithTheDriverAndExecutes) {
     KillTimer(nullptr, timer);
     EXPECT_FALSE(g_inDialog) << "no Debug dialog showed";
     g_inDialog = nullptr;
-    EXPECT_TRUE(shown.empty()) << shown[0].text;
+    // The check found nothing but its end.
+    ASSERT_EQ(shown.size(), 1u) << shown[0].text;
+    EXPECT_EQ(shown[0].text, "Debug Finalitzat");
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(started[0].commandLine.rfind(utility + " apivorn ", 0), 0u);
     EXPECT_EQ(started[1].commandLine, "\"" + proj + "\\Apiplant\"");
