@@ -63,14 +63,30 @@ bool ReadRecords(const std::string& path, Bytes& b) {
     return !path.empty() && ReadInput(path, b) == 0;
 }
 
+// A fact's own text as the format of the sprintf that copies it: a "%", a
+// quote or a backslash of the user's would otherwise be read as C syntax.
+std::string FormatLiteral(const std::string& text) {
+    std::string lit;
+    for (char c : text) {
+        if (c == '%') lit += '%';
+        if (c == '"' || c == '\\') lit += '\\';
+        lit += c;
+    }
+    return lit;
+}
+
 void WriteFact(TextOut& out, const Dat& d) {
     const std::string t = std::string(1, kTab) + d.Name;
     const std::string q(1, kQuote);
     WriteFile(out, "//- Datafact", 1);
     WriteFile(out, t + ".name = " + FormatNumber(double(d.Ident)) + ";", 1);
     WriteFile(out, t + ".type = " + d.KnowType + ";", 1);
-    WriteFile(out, "\tsprintf (" + d.Name + ".description, " + q + d.Description + q + ");", 1);
-    WriteFile(out, "\tsprintf (" + d.Name + ".fact_value.units, " + q + d.Units + q + ");", 1);
+    WriteFile(
+        out,
+        "\tsprintf (" + d.Name + ".description, " + q + FormatLiteral(d.Description) + q + ");", 1);
+    WriteFile(
+        out, "\tsprintf (" + d.Name + ".fact_value.units, " + q + FormatLiteral(d.Units) + q + ");",
+        1);
     const std::pair<const char*, double> values[] = {
         {"inf_limit", d.inf_limit},
         {"sup_limit", d.sup_limit},
@@ -263,10 +279,11 @@ int CrearRulesH(const ProjectFiles& pro, const std::string& RulesH, Reporter& re
         WriteFile(out, "};", 1);
     }
     WriteFile(out, "///////////////    Declaracio del DATAFACTRESULT    ///////////////", 1);
-    WriteFile(out, "DATAFACTRESULT", 1);
     Bytes res;
     if (int err = ReadInput(pro.ResAux, res)) return FailErr(rep, "Results File Error", err);
     std::vector<std::string> results = ReadNameRecords(res);
+    // A declaration without a name would not compile: no results, no line.
+    if (!results.empty()) WriteFile(out, "DATAFACTRESULT", 1);
     for (size_t i = 0; i < results.size(); ++i)
         WriteFile(out, "\t\t\t" + results[i] + (i + 1 < results.size() ? "," : ";"), 1);
     WriteFile(out, "#endif", 1);

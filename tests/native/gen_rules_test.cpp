@@ -77,7 +77,7 @@ TEST_F(GenRules, PlantMatchesTheGoldenFiles) {
 
 // No systems, no externs, an empty results list and an empty main file: no
 // engine classes, no declarations, no sections; VORNmain is still written
-// and "DATAFACTRESULT" is directly followed by "#endif".
+// and no "DATAFACTRESULT" line is left without a name to declare.
 TEST_F(GenRules, EmptyProjectMatchesTheGoldenFiles) {
     p.Engines.clear();
     p.Externs.clear();
@@ -235,6 +235,21 @@ TEST_F(GenRules, LongTextsAreWrittenWhole) {
     std::string s = GenRead(cpp);
     EXPECT_NE(s.find("\r\n" + pf + ";\r\n"), std::string::npos);
     EXPECT_NE(s.find("\r\nwide=" + value + ";\r\n"), std::string::npos);
+}
+
+// A fact's description and units reach the program as typed: "%", quotes
+// and backslashes are not read as format or C syntax.
+TEST_F(GenRules, FactTextsAreCopiedAsTyped) {
+    vs::LseFile f;
+    f.RuleName = d.Path("one.rul");
+    WriteText(f.RuleName, "");
+    f.Facts.push_back(GenFact("Load", 1, "T", "50% of \"max\" \\ min", "%", {}));
+    OneSystem(f);
+    ASSERT_EQ(Both(), 0);
+    std::string s = GenRead(cpp);
+    EXPECT_NE(s.find("\tsprintf (Load.description, \"50%% of \\\"max\\\" \\\\ min\");\r\n"),
+              std::string::npos);
+    EXPECT_NE(s.find("\tsprintf (Load.fact_value.units, \"%%\");\r\n"), std::string::npos);
 }
 
 // The include lines of an extern file go to the header; the source gets the
