@@ -25,6 +25,10 @@ const Command kCommands[] = {
     {"renumber", "renumber FILE.rul   renumber the rules, write them and their index", CmdRenumber},
     {"check", "check [--gnu] FILE.vrn  check the rules of the project's systems", CmdCheck},
     {"generate", "generate FILE.vrn [--vorn-path DIR]  write the project's sources", CmdGenerate},
+    {"build", "build FILE.vrn [--vorn-path DIR]  write the sources and build the program",
+     CmdBuild},
+    {"run", "run FILE.vrn [--vorn-path DIR] [-- ARGS]  build when needed and run the program",
+     CmdRun},
 };
 
 int Usage(FILE* out) {
