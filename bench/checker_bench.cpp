@@ -1,12 +1,15 @@
-// The rule check over a 100 MB rules file with its index. The files are
+// The rule check over a 100 MB rules file with its index, beside a loop that
+// sums every byte of the same files (the anchor of bench/compare.sh). The files are
 // written rule by rule, so that the peak memory of the process (measure it
 // with /usr/bin/time -v) is the check's own: a block of each file, not the
 // file.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/fixed.h"
 #include "rules/checker.h"
@@ -118,6 +121,54 @@ void BM_CheckOneChunk(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * f.bytes);
 }
 
+// The anchor: a plain loop that reads the same files in blocks and sums
+// every byte. The check is measured against it in the same run
+// (bench/compare.sh); the Release build vectorises the loop.
+uint64_t SumBytes(const std::string& path) {
+    uint64_t sum = 0;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return 0;
+    std::vector<unsigned char> buf(size_t(1) << 20);
+    for (size_t got; (got = std::fread(buf.data(), 1, buf.size(), f)) > 0;)
+        for (size_t i = 0; i < got; ++i) sum += buf[i];
+    std::fclose(f);
+    return sum;
+}
+
+// The same loop kept to one byte at a time, for comparison.
+[[gnu::optimize("no-tree-vectorize")]] uint64_t SumBytesScalar(const std::string& path) {
+    uint64_t sum = 0;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return 0;
+    std::vector<unsigned char> buf(size_t(1) << 20);
+    for (size_t got; (got = std::fread(buf.data(), 1, buf.size(), f)) > 0;)
+        for (size_t i = 0; i < got; ++i) sum += buf[i];
+    std::fclose(f);
+    return sum;
+}
+
+void BM_SumScalar(benchmark::State& state) {
+    const Files& f = TheFiles();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SumBytesScalar(f.rules) + SumBytesScalar(f.index));
+    state.SetBytesProcessed(int64_t(state.iterations()) * f.bytes);
+}
+
+void BM_SumRulesAndIndex(benchmark::State& state) {
+    const Files& f = TheFiles();
+    for (auto _ : state) benchmark::DoNotOptimize(SumBytes(f.rules) + SumBytes(f.index));
+    state.SetBytesProcessed(int64_t(state.iterations()) * f.bytes);
+}
+
+void BM_SumRules(benchmark::State& state) {
+    const Files& f = TheFiles();
+    for (auto _ : state) benchmark::DoNotOptimize(SumBytes(f.rules));
+    state.SetBytesProcessed(int64_t(state.iterations()) * f.bytes);
+}
+
+BENCHMARK(BM_SumScalar)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SumRules)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SumRulesAndIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CheckOneChunk)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CheckRules)->Unit(benchmark::kMillisecond)->Iterations(5);
 

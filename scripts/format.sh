@@ -3,7 +3,8 @@
 # reports the files that drift from it and fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+# Generated golden files are kept byte for byte as the generators write them.
+mapfile -t files < <(git ls-files '*.cpp' '*.h' ':!tests/fixtures')
 if [ "${1:-}" = "--check" ]; then
   clang-format --dry-run --Werror "${files[@]}"
 else

@@ -3,15 +3,53 @@
 # (its working directory: toolfile.tol and temp/ live there). On a machine
 # without a display it runs on a virtual one, saves a screenshot to
 # out/screenshot.png and stops.
+#   scripts/start.sh examples/plant   also writes the plant example for Wine, builds
+#                                     the compiler driver and the tool stand-ins and,
+#                                     when out/workspace has none, writes tool settings
+#                                     for them (examples/plant/README.md)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+example=""
+case "${1:-}" in
+  "") ;;
+  examples/plant | examples/plant/ | plant) example=plant ;;
+  *)
+    echo "usage: scripts/start.sh [examples/plant]" >&2
+    exit 2
+    ;;
+esac
 bash scripts/setup.sh
 cmake --preset win64 >/dev/null
-cmake --build --preset win64 --target vornstudio vorn
+targets=(vornstudio vorn)
+[ -n "$example" ] && targets+=(vornbcc bcc32 brc32)
+cmake --build --preset win64 --target "${targets[@]}"
 source scripts/wine-env.sh
 bash scripts/wine-prefix.sh
 mkdir -p out/workspace
+if [ -n "$example" ]; then
+  examples/make-plant.sh --wine
+  # A path of the clone as the workbench under Wine names it.
+  z() { printf 'Z:%s' "$(printf '%s' "$root/$1" | tr / '\\\\')"; }
+  tol=out/workspace/toolfile.tol
+  if [ ! -f "$tol" ]; then
+    # Four 255-byte fields (VORN Path, compiler utility, compiler include,
+    # compiler path), then the list of known utilities.
+    field() {
+      printf '%s' "$1"
+      head -c $((255 - ${#1})) /dev/zero
+    }
+    {
+      field "$(z runtime)"
+      field "$(z out/win64/vornbcc.exe)"
+      field "$(z runtime)"
+      field "$(z out/win64/tools)"
+      field "$(z out/win64/vornbcc.exe)"
+    } > "$tol"
+    echo "start: tool settings for the example written to $tol"
+  fi
+  echo "start: in the workbench, VORN Project > Open VORN: $(z examples/plant/plant.vrn)"
+fi
 exe="$root/out/win64/vornstudio.exe"
 cd out/workspace
 

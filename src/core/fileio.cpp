@@ -1,5 +1,6 @@
 #include "core/fileio.h"
 
+#include "core/disk.h"
 #include "core/hostpath.h"
 #include "core/safefile.h"
 
@@ -7,7 +8,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -25,11 +32,28 @@ struct File {
     File& operator=(const File&) = delete;
 };
 
-}  // namespace
+// Asks for large pages for a large buffer not yet touched: faulting in a
+// fresh page at a time is most of the cost of reading a large file.
+void LargePages(void* p, size_t n) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr size_t kHuge = size_t(2) << 20;
+    if (n < 2 * kHuge) return;
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (uintptr_t(p) + page - 1) & ~(page - 1);
+    const uintptr_t to = (uintptr_t(p) + n) & ~(page - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)n;
+#endif
+}
 
-int ReadWhole(const std::string& stored, Bytes& out, size_t maxBytes) {
-    out.clear();
+// Reads at most maxBytes of a regular file into out, in one read sized by
+// the file. Out is a vector or a string.
+template <class Out>
+int ReadRegular(const std::string& stored, Out& out, size_t maxBytes, size_t room) {
     const std::string path = HostPath(stored);
+    out.clear();
     // A device or a pipe could be endless or never answer: only regular files
     // are read, and never more than they hold.
     std::error_code ec;
@@ -42,6 +66,10 @@ int ReadWhole(const std::string& stored, Bytes& out, size_t maxBytes) {
     errno = 0;
     File f(path, "rb");
     if (!f.f) return ErrnoOr(ENOENT);
+    // Straight into out, not through the stream's own buffer.
+    std::setvbuf(f.f, nullptr, _IONBF, 0);
+    if (room > 0) out.reserve(want + room);
+    LargePages(out.data(), out.capacity());
     out.resize(want);
     size_t got = std::fread(out.data(), 1, want, f.f);
     out.resize(got);
@@ -49,15 +77,27 @@ int ReadWhole(const std::string& stored, Bytes& out, size_t maxBytes) {
     return 0;
 }
 
-long long FileSize(const std::string& path) {
+}  // namespace
+
+int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes) {
+    return ReadRegular(path, out, maxBytes, 0);
+}
+
+int ReadText(const std::string& path, std::string& out, size_t room) {
+    return ReadRegular(path, out, SIZE_MAX, room);
+}
+
+long long FileSize(const std::string& stored) {
+    const std::string path = HostPath(stored);
     std::error_code ec;
-    auto n = fs::file_size(HostPath(path), ec);
+    auto n = fs::file_size(path, ec);
     return ec ? -1 : static_cast<long long>(n);
 }
 
-bool FileExists(const std::string& path) {
+bool FileExists(const std::string& stored) {
+    const std::string path = HostPath(stored);
     std::error_code ec;
-    return fs::is_regular_file(HostPath(path), ec);
+    return fs::is_regular_file(path, ec);
 }
 
 int WriteWhole(const std::string& path, const Bytes& data) {
@@ -65,6 +105,24 @@ int WriteWhole(const std::string& path, const Bytes& data) {
     if (int err = f.Open(path)) return err;
     f.Write(data.data(), data.size());
     return f.Commit();
+}
+
+int ReplaceTogether(const std::vector<FileChange>& files) {
+    std::vector<std::unique_ptr<SafeFile>> out;
+    for (const auto& c : files) {
+        out.push_back(std::make_unique<SafeFile>());
+        if (int err = out.back()->Open(c.path)) return err;
+        out.back()->Write(c.data.data(), c.data.size());
+        if (int err = out.back()->Finish()) return err;
+    }
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (int err = out[i]->Place(i + 1 < out.size())) {
+            while (i-- > 0) out[i]->Restore();
+            return err;
+        }
+    }
+    for (auto& f : out) f->Forget();
+    return 0;
 }
 
 int CopyReplace(const std::string& from, const std::string& to) {
@@ -78,24 +136,43 @@ int MoveReplace(const std::string& storedFrom, const std::string& storedTo) {
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) return ENOENT;
     if (MarkedReadOnly(to)) return EACCES;  // a read-only target is not replaced
-    fs::rename(from, to, ec);
-    if (!ec) return 0;
-    if (ErrnoOf(ec) != EXDEV) return ErrnoOf(ec);
+    int err = DiskRename(from, to);
+    if (err != EXDEV) return err;
     // Another file system: copy beside the target, rename it within the
     // target's directory, then let the source go.
-    if (int err = CopyReplace(from, to)) return err;
+    if ((err = CopyReplace(from, to))) return err;
     return RemoveFile(from);
 }
 
 int RemoveFile(const std::string& path) {
-    std::error_code ec;
-    fs::remove(HostPath(path), ec);
-    return ec ? ErrnoOf(ec) : 0;
+    return DiskRemove(HostPath(path));
 }
 
-bool CanOpenReadWrite(const std::string& path) {
+int RemoveTogether(const std::vector<std::string>& paths) {
+    std::vector<std::pair<std::string, std::string>> aside;
+    int err = 0;
+    for (const auto& stored : paths) {
+        const std::string p = HostPath(stored);
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(p, ec))) continue;
+        std::string tmp = TempName(p);
+        if ((err = DiskRename(p, tmp))) break;
+        aside.emplace_back(p, tmp);
+    }
+    for (const auto& [p, tmp] : aside) {
+        if (!err) {
+            DiskRemove(tmp);  // a leftover under a temporary name harms nothing
+        } else if (DiskRename(tmp, p) != 0 && DiskLinkOrCopy(tmp, p) == 0) {
+            DiskRemove(tmp);
+        }
+    }
+    return err;
+}
+
+bool CanOpenReadWrite(const std::string& stored) {
+    const std::string path = HostPath(stored);
     if (MarkedReadOnly(path)) return false;
-    File f(HostPath(path), "r+b");
+    File f(path, "r+b");
     return f.f != nullptr;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/fixed.h"
 
@@ -16,12 +17,24 @@ constexpr int kNotARegularFile = 0x7001;
 // Reads at most maxBytes of a regular file (the rest is left unread). 0,
 // kNotARegularFile, or errno.
 int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes = SIZE_MAX);
+// Reads a whole regular file as text, into a string with room more bytes of
+// capacity. 0, kNotARegularFile, or errno.
+int ReadText(const std::string& path, std::string& out, size_t room = 0);
 // Size of an existing file, or -1.
 long long FileSize(const std::string& path);
 bool FileExists(const std::string& path);
 // Writes the file through a temporary beside it, then moves it into place; a
 // read-only target is refused (EACCES).
 int WriteWhole(const std::string& path, const Bytes& data);
+// Files one save changes together: each is written whole beside its target
+// first, then all are put in place in order; a failure puts back those
+// already replaced, so that the files on disk are all old or all new. 0, or
+// the first errno.
+struct FileChange {
+    std::string path;
+    Bytes data;
+};
+int ReplaceTogether(const std::vector<FileChange>& files);
 // Moves a file onto a target, replacing it (a read-only target is refused);
 // across file systems the content is copied first, the target is only
 // replaced once the copy is complete, and a source that cannot then be
@@ -31,6 +44,9 @@ int MoveReplace(const std::string& from, const std::string& to);
 int CopyReplace(const std::string& from, const std::string& to);
 // 0, or errno. A missing file is not an error.
 int RemoveFile(const std::string& path);
+// Files that go together: each is first moved aside, and a failure brings
+// back those already moved, so that all stay or all go. 0, or the first errno.
+int RemoveTogether(const std::vector<std::string>& paths);
 // A file can be opened for both reading and writing (exists and is writable).
 bool CanOpenReadWrite(const std::string& path);
 

@@ -1,5 +1,6 @@
 #include "core/safefile.h"
 
+#include "core/disk.h"
 #include "core/hostpath.h"
 
 #include <fcntl.h>
@@ -49,38 +50,6 @@ std::string UniqueSuffix() {
     return s;
 }
 
-// Creates path exclusively: fails on any existing file, and on a link
-// planted there rather than following it.
-int CreateNew(const std::string& path, int mode) {
-#ifdef _WIN32
-    return _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-#else
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-#endif
-}
-
-// Puts what was written through the descriptor on disk.
-int SyncFd(int fd) {
-#ifdef _WIN32
-    return _commit(fd) == 0 ? 0 : ErrnoOr(EIO);
-#else
-    return ::fsync(fd) == 0 ? 0 : ErrnoOr(EIO);
-#endif
-}
-
-// Makes a rename in that directory durable, where the platform allows it.
-void SyncDir(const std::string& path) {
-#ifndef _WIN32
-    std::string dir = fs::path(path).parent_path().string();
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-#else
-    (void)path;
-#endif
-}
-
 }  // namespace
 
 bool MarkedReadOnly(const std::string& path) {
@@ -94,6 +63,10 @@ std::string TempPrefix(const std::string& path) {
     return path + ".vs~";
 }
 
+std::string TempName(const std::string& path) {
+    return TempPrefix(path) + UniqueSuffix();
+}
+
 SafeFile::~SafeFile() {
     Discard();
     Forget();
@@ -102,7 +75,7 @@ SafeFile::~SafeFile() {
 void SafeFile::Discard() {
     if (f_) std::fclose(f_);
     f_ = nullptr;
-    if (!tmp_.empty()) std::remove(tmp_.c_str());
+    if (!tmp_.empty()) DiskRemove(tmp_);
     tmp_.clear();
 }
 
@@ -120,9 +93,9 @@ int SafeFile::Open(const std::string& stored) {
     int mode = 0666;
     if (hadTarget_) mode = static_cast<int>(st.permissions() & fs::perms::mask);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string tmp = TempPrefix(path) + UniqueSuffix();
+        std::string tmp = TempName(path);
         errno = 0;
-        int fd = CreateNew(tmp, mode);
+        int fd = DiskCreate(tmp, mode);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return ErrnoOr(EACCES);
@@ -150,16 +123,14 @@ int SafeFile::Open(const std::string& stored) {
 
 void SafeFile::Write(const void* p, size_t n) {
     if (!f_ || err_ || n == 0) return;
-    errno = 0;
-    if (std::fwrite(p, 1, n, f_) != n) err_ = ErrnoOr(EIO);
+    err_ = DiskWrite(f_, p, n);
 }
 
 int SafeFile::Finish() {
     if (finished_) return err_;
     if (!f_) return err_ ? err_ : EBADF;
+    if (!err_) err_ = DiskFlush(f_);
     errno = 0;
-    if (!err_ && std::fflush(f_) != 0) err_ = ErrnoOr(EIO);
-    if (!err_) err_ = SyncFd(fileno(f_));
     if (std::fclose(f_) != 0 && !err_) err_ = ErrnoOr(EIO);
     f_ = nullptr;
     if (err_) {
@@ -172,28 +143,24 @@ int SafeFile::Finish() {
 
 int SafeFile::Place(bool keepOld) {
     if (!finished_ || tmp_.empty()) return err_ ? err_ : EBADF;
-    std::error_code ec;
     if (keepOld && hadTarget_) {
         // A second name for the old content, so that it can come back.
-        old_ = TempPrefix(path_) + UniqueSuffix() + ".old";
-        fs::create_hard_link(path_, old_, ec);
-        if (ec) fs::copy_file(path_, old_, ec);
-        if (ec) {
+        old_ = TempName(path_) + ".old";
+        if (int err = DiskLinkOrCopy(path_, old_)) {
+            DiskRemove(old_);
             old_.clear();
-            err_ = ErrnoOf(ec);
+            err_ = err;
             Discard();
             return err_;
         }
     }
-    fs::rename(tmp_, path_, ec);
-    if (ec) {
-        err_ = ErrnoOf(ec);
+    if (int err = DiskRename(tmp_, path_)) {
+        err_ = err;
         Discard();
         Forget();
         return err_;
     }
     tmp_.clear();
-    SyncDir(path_);
     return 0;
 }
 
@@ -203,19 +170,23 @@ int SafeFile::Commit() {
 }
 
 int SafeFile::Restore() {
-    std::error_code ec;
-    if (!old_.empty()) {
-        fs::rename(old_, path_, ec);
-        if (!ec) old_.clear();
-    } else if (!hadTarget_) {
-        fs::remove(path_, ec);
+    if (old_.empty()) return hadTarget_ ? 0 : DiskRemove(path_);
+    int err = DiskRename(old_, path_);
+    if (err) {
+        // A pair half replaced is worse than a moment without the file: the
+        // new one goes and the old content takes its name again.
+        err = DiskRemove(path_);
+        if (!err) err = DiskLinkOrCopy(old_, path_);
+        if (err) return err;
+        DiskRemove(old_);
     }
-    return ec ? ErrnoOf(ec) : 0;
+    old_.clear();
+    return 0;
 }
 
 void SafeFile::Forget() {
     if (old_.empty()) return;
-    std::remove(old_.c_str());
+    DiskRemove(old_);
     old_.clear();
 }
 

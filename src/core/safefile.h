@@ -30,7 +30,9 @@ class SafeFile {
     // Commit in two steps, for files that must change together: Finish puts
     // the whole content on disk; Place then replaces the target, keeping its
     // old content aside when keepOld is set, so that Restore can put it back
-    // (and Forget drops it once every file is in place).
+    // (and Forget drops it once every file is in place). Restore moves the
+    // old content back, or, when that move fails, removes the new file and
+    // links the old content under its name again.
     int Finish();
     int Place(bool keepOld = false);
     int Restore();
@@ -56,5 +58,7 @@ bool MarkedReadOnly(const std::string& path);
 // The temporaries SafeFile makes for path share this prefix (tests look for
 // leftovers with it).
 std::string TempPrefix(const std::string& path);
+// A new name of that kind, used by nothing else.
+std::string TempName(const std::string& path);
 
 }  // namespace vs

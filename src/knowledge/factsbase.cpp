@@ -172,12 +172,13 @@ bool FactsBase::Remove(int row) {
     if (!Records(recs)) return false;
     if (size_t(row) < recs.size()) recs.erase(recs.begin() + row);
     if (recs.empty()) {
-        if (int err = RemoveFile(KnowFileName)) {
+        // Facts and their types go together or both stay.
+        std::vector<std::string> files{KnowFileName};
+        if (!KTypeFileName.empty()) files.push_back(KTypeFileName);
+        if (int err = RemoveTogether(files)) {
             ReportWriteFail(rep_, KnowFileName, err);
             return false;
         }
-        if (!KTypeFileName.empty())
-            if (int err = RemoveFile(KTypeFileName)) ReportWriteFail(rep_, KTypeFileName, err);
     } else if (!Store(recs)) {
         return false;
     }

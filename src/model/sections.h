@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "core/fileio.h"
 #include "core/reporter.h"
 
 namespace vs {
@@ -23,5 +24,13 @@ std::string WorkingCopyPath(const std::string& workDir, const std::string& objec
 // nothing to store, -1 after reporting (the copy is kept for the next save).
 int StoreCopy(std::string& copy, std::string& own, const std::string& target, std::string& stored,
               Reporter& rep);
+
+// StoreCopy in two steps, for a save that writes the copy's target together
+// with the object's own file: PrepareCopy reads the copy to be stored into
+// change (1; 0 nothing to store; -1 after reporting), and once every file is
+// in place CopyStored names the target as stored and lets a moved copy go.
+int PrepareCopy(std::string& copy, std::string& own, const std::string& target,
+                const std::string& stored, FileChange& change, Reporter& rep);
+void CopyStored(std::string& copy, std::string& own, std::string& stored, const FileChange& change);
 
 }  // namespace vs

@@ -358,14 +358,18 @@ int VSPROJECT::ChangeName(const std::string& projectPath) {
     return 0;
 }
 
+// The results list is replaced together with the project file that names it.
 int VSPROJECT::SavePro() {
-    ChangeName(VORNName);
+    vs::FileChange aux;
+    std::string target = FitField(vs::Companion(VORNName, ".aux"));
+    // A copy that cannot be read stays for the next save.
+    bool keepCopy = PrepareCopy(ResName, ownResCopy_, target, ResAux, aux, rep_) < 0;
     VrnFile f;
     f.MainName = MainName;
     for (int i = 0; i < 9; ++i) f.EngineNames[i] = EngineNames[i];
     for (int i = 0; i < 4; ++i) f.ExternFiles[i] = ExternFiles[i];
     f.DDEName = DDEName;
-    f.ResAux = ResAux;
+    f.ResAux = aux.path.empty() ? ResAux : aux.path;
     f.EngNum = EngNum;
     f.ExtNum = ExtNum;
     f.ResNum = ResNum;
@@ -374,9 +378,17 @@ int VSPROJECT::SavePro() {
         GetPos(4);
         for (int i = 0; i < ResNum; ++i) f.Results.push_back(ResTab(Line(PRes + i)));
     }
-    if (int err = vs::WriteWhole(VORNName, EncodeVrn(f))) {
+    std::vector<vs::FileChange> files;
+    if (!aux.path.empty()) files.push_back(aux);
+    files.push_back({VORNName, EncodeVrn(f)});
+    if (int err = vs::ReplaceTogether(files)) {
         rep_.GetErr(err);
         return -1;
+    }
+    if (!aux.path.empty()) CopyStored(ResName, ownResCopy_, ResAux, aux);
+    if (!keepCopy) {
+        ResName.clear();
+        ownResCopy_.clear();
     }
     return 0;
 }

@@ -358,17 +358,38 @@ void VSSYSTEMS::DeleteVar() {
     ownVar_.clear();
 }
 
-int VSSYSTEMS::ChName(const std::string& path) {
+// The working copies a save stores beside the system file (none, var, ikw).
+int VSSYSTEMS::PrepareCopies(const std::string& path, vs::FileChange& var, vs::FileChange& ikw) {
     std::string stem = vs::Stem(path);
     int rc = 0;
-    if (VarState == 1 && !VarFile.empty()) {
-        int moved = StoreCopy(VarFile, ownVar_, FitField(stem + ".var"), VarName, rep_);
-        if (moved == 1 && hwndList) hwndList->Replace(PVar, AddTab(VarName));
-        if (moved < 0) rc = -1;
+    if (VarState == 1 && !VarFile.empty())
+        if (PrepareCopy(VarFile, ownVar_, FitField(stem + ".var"), VarName, var, rep_) < 0) rc = -1;
+    if (InitNew == 1 && !IKWFile.empty())
+        if (PrepareCopy(IKWFile, ownIkw_, FitField(stem + ".ikw"), InitName, ikw, rep_) < 0)
+            rc = -1;
+    return rc;
+}
+
+void VSSYSTEMS::CopiesStored(const vs::FileChange& var, const vs::FileChange& ikw) {
+    if (!var.path.empty()) {
+        CopyStored(VarFile, ownVar_, VarName, var);
+        if (hwndList) hwndList->Replace(PVar, AddTab(VarName));
     }
-    if (InitNew == 1 && !IKWFile.empty()) {
-        if (StoreCopy(IKWFile, ownIkw_, FitField(stem + ".ikw"), InitName, rep_) < 0) rc = -1;
+    if (!ikw.path.empty()) CopyStored(IKWFile, ownIkw_, InitName, ikw);
+}
+
+int VSSYSTEMS::ChName(const std::string& path) {
+    vs::FileChange var, ikw;
+    int rc = PrepareCopies(path, var, ikw);
+    std::vector<vs::FileChange> files;
+    for (auto* c : {&var, &ikw})
+        if (!c->path.empty()) files.push_back(*c);
+    if (files.empty()) return rc;
+    if (int err = vs::ReplaceTogether(files)) {
+        rep_.GetErr(err);
+        return -1;
     }
+    CopiesStored(var, ikw);
     return rc;
 }
 
@@ -390,25 +411,32 @@ std::vector<vs::Dat> VSSYSTEMS::FactsToStore() {
     return out;
 }
 
+// The system file names its stored working copies: they are replaced
+// together with it (a failed save leaves the old files and keeps the copies
+// for the next one).
 int VSSYSTEMS::SaveSys() {
-    ChName(EngineName);
+    vs::FileChange var, ikw;
+    PrepareCopies(EngineName, var, ikw);
     LseFile f;
     f.KTypeName = KTypeName;
     f.RuleName = RuleName;
     f.RuleSizeName = RuleSizeName;
     f.HeaderName = HeaderName;
-    f.VarName = VarName;
-    f.InitName = InitName;
+    f.VarName = var.path.empty() ? VarName : var.path;
+    f.InitName = ikw.path.empty() ? InitName : ikw.path;
     f.KnowName = KnowName;
     f.TypNum = TypNum;
     f.Facts = FactsToStore();
     for (int i = 0; i < OppNum; ++i) f.Opposites.push_back(ResTab(Line(POpp + i)));
-    // Written through a temporary beside it: a file that cannot be created
-    // takes no bytes, and the old system file stays whole.
-    if (int err = vs::WriteWhole(EngineName, EncodeLse(f))) {
+    std::vector<vs::FileChange> files;
+    for (auto* c : {&var, &ikw})
+        if (!c->path.empty()) files.push_back(*c);
+    files.push_back({EngineName, EncodeLse(f)});
+    if (int err = vs::ReplaceTogether(files)) {
         rep_.GetErr(err);
         return -1;
     }
+    CopiesStored(var, ikw);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/dat.h"
+#include "core/fileio.h"
 #include "core/fixed.h"
 #include "core/lines.h"
 #include "core/reporter.h"
@@ -103,6 +104,8 @@ class VSSYSTEMS {
     void RePos(int after, int delta);
 
   private:
+    int PrepareCopies(const std::string& path, vs::FileChange& var, vs::FileChange& ikw);
+    void CopiesStored(const vs::FileChange& var, const vs::FileChange& ikw);
     // The facts and opposites sections work alike.
     struct ListSection {
         int& pos;

@@ -96,6 +96,12 @@ struct Matchers {
     std::vector<uint32_t> found{0};  // keywords completed, and kLineEnd
     // Characters that take the start state anywhere: a keyword's first one, CR.
     std::array<bool, 256> starts{};
+    // Two steps from the start state by the classes of two characters: the
+    // next state's row in the low 16 bits, what the first step found in the
+    // next 8, what the second found in the top 8. The look-up needs no
+    // earlier step, so a keyword's first letter that leads nowhere ("Temp")
+    // costs no step that waits for the one before.
+    std::vector<uint32_t> pair;
 
     Matchers() {
         int n = 1;
@@ -150,6 +156,13 @@ struct Matchers {
         }
         // Rows fit their 16 bits, found indices the byte the pass keeps.
         if (states.size() * kClasses > 0xFFFF || found.size() > 0x100) std::abort();
+        pair.resize(kClasses * kClasses);
+        for (int a = 0; a < kClasses; ++a)
+            for (int b = 0; b < kClasses; ++b) {
+                const uint32_t e1 = step[a];
+                const uint32_t e2 = step[(e1 & 0xFFFF) + b];
+                pair[a * kClasses + b] = (e2 & 0xFFFF) | (e1 >> 16) << 16 | (e2 >> 16) << 24;
+            }
     }
 };
 
@@ -161,10 +174,14 @@ const Matchers& TheMatchers() {
 // Reads a file block by block; a missing file reads as empty.
 class BlockReader {
   public:
-    BlockReader(const std::string& path, size_t block)
+    // Blocks of at least `least` bytes (what one Fill may ask for).
+    BlockReader(const std::string& path, size_t block, size_t least)
         : f_(std::fopen(HostPath(path).c_str(), "rb")) {
         if (f_) std::setvbuf(f_, nullptr, _IONBF, 0);  // read straight into the block
-        if (f_) buf_.resize(block);
+        // A small file gets a block of its size: a tiny project starts quickly.
+        const long long size = f_ ? FileSize(path) : -1;
+        if (size >= 0 && static_cast<unsigned long long>(size) < block) block = size_t(size) + 1;
+        if (f_) buf_.resize(std::max(block, least));
         eof_ = !f_;
     }
     ~BlockReader() {
@@ -226,63 +243,57 @@ class RuleCheck {
     //
     // In the start state a character that begins no keyword (and is no CR)
     // leaves the automaton where it is and finds nothing, so runs of them
-    // are passed over with one table look-up each and no dependent step.
+    // are passed over with one table look-up each and no dependent step;
+    // from the start state two characters are taken in one look-up.
     [[gnu::noinline]] void Pass(const uint8_t* p, size_t n) {
         const uint8_t* cls = m_.cls.data();
         const uint32_t* step = m_.step.data();
+        const uint32_t* pair = m_.pair.data();
         const bool* starts = m_.starts.data();
-        uint8_t* f = found_.data();
-        std::memset(f, 0, n);
+        // Each step stores an event; only those that found something count.
+        if (events_.size() < n + 2) events_.resize(n + 2);
+        uint32_t* ev = events_.data();
+        size_t ne = 0;
         uint32_t st = s_;
         size_t q = 0;
         for (;;) {
             if (st == 0) {
                 while (q < n && !starts[p[q]]) ++q;
+                if (q + 1 >= n) {
+                    if (q >= n) break;
+                } else {
+                    const uint32_t e = pair[cls[p[q]] * Matchers::kClasses + cls[p[q + 1]]];
+                    ev[ne] = uint32_t(q) << 8 | (e >> 16 & 0xFF);
+                    ne += (e >> 16 & 0xFF) != 0;
+                    ev[ne] = uint32_t(q + 1) << 8 | e >> 24;
+                    ne += (e >> 24) != 0;
+                    st = e & 0xFFFF;
+                    q += 2;
+                    continue;
+                }
             }
             if (q >= n) break;
             const uint32_t e = step[st + cls[p[q]]];
-            f[q] = uint8_t(e >> 16);
+            ev[ne] = uint32_t(q) << 8 | e >> 16;
+            ne += e > 0xFFFF;
             st = e & 0xFFFF;
             ++q;
         }
         s_ = st;
+        ne_ = ne;
         at_ = 0;
     }
 
     // Takes, in order, what the pass found before position upto.
     void Take(size_t upto, const uint8_t* p, const uint8_t* limit) {
-        for (size_t q; Next(upto, q);)
-            Found(m_.found[found_[q]], p + q + 1 < limit ? p[q + 1] : -1);
+        for (; at_ < ne_ && (events_[at_] >> 8) < upto; ++at_) {
+            const size_t q = events_[at_] >> 8;
+            Found(m_.found[events_[at_] & 0xFF], p + q + 1 < limit ? p[q + 1] : -1);
+        }
     }
     // Drops what the pass found before position upto.
     void Skip(size_t upto) {
-        for (size_t q; Next(upto, q);) {
-        }
-    }
-    // The next position before upto where the pass found something. Most
-    // find nothing: they are passed over eight at a time.
-    bool Next(size_t upto, size_t& q) {
-        const uint8_t* f = found_.data();
-        while (at_ < upto) {
-            uint64_t word = 0;
-            const size_t left = std::min<size_t>(8, upto - at_);
-            std::memcpy(&word, f + at_, left);
-            if constexpr (std::endian::native == std::endian::big) word = Swap(word);
-            if (left < 8) word &= (uint64_t(1) << (8 * left)) - 1;
-            if (word == 0) {
-                at_ += left;
-                continue;
-            }
-            q = at_ + std::countr_zero(word) / 8;
-            at_ = q + 1;
-            return true;
-        }
-        return false;
-    }
-    static uint64_t Swap(uint64_t v) {
-        uint64_t r = 0;
-        for (int i = 0; i < 8; ++i, v >>= 8) r = r << 8 | (v & 0xFF);
-        return r;
+        while (at_ < ne_ && (events_[at_] >> 8) < upto) ++at_;
     }
 
     // Runs the matchers step by step over p[from, to) from state st, taking
@@ -510,8 +521,9 @@ class RuleCheck {
     int PIf = 0;
     int deep_ = 0;  // blocks opened past the stack, still open
     // Per character of the piece, what its step found: an index into found.
-    std::vector<uint8_t> found_ = std::vector<uint8_t>(kPiece);
-    size_t at_ = 0;  // the first position not yet taken
+    // What the pass found, in order: position << 8 | index into found.
+    std::vector<uint32_t> events_;
+    size_t ne_ = 0, at_ = 0;  // events, and the first not yet taken
 };
 
 std::string GetRuleName(const uint8_t* rec) {
@@ -522,9 +534,9 @@ std::string GetRuleName(const uint8_t* rec) {
 
 void CheckRules(const std::string& rulesPath, const std::string& indexPath, CheckSink& sink,
                 CheckProgress& progress, const CheckOptions& opt) {
-    BlockReader index(indexPath, std::max(opt.block, kRuleTypeSize));
+    BlockReader index(indexPath, opt.block, kRuleTypeSize);
     if (!index.Open()) return;
-    BlockReader rules(rulesPath, std::max<size_t>(opt.block, 2));
+    BlockReader rules(rulesPath, opt.block, 2);
     RuleCheck check(rulesPath, sink);
     std::string name;
     bool active = false;

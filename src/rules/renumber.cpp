@@ -1,5 +1,7 @@
 #include "rules/renumber.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -18,50 +20,80 @@ struct Keyword {
     bool InPrefix(char c) const { return name.substr(0, name.size() - 1).find(c) != name.npos; }
 };
 
-// The rules text as the numbering edits it: a final part, a small edited zone
-// and the untouched rest of the original. Every edit and every search starts
-// at or after the current scan, so the final part only grows and each stretch
-// of the original is searched about once, whatever the number of edits.
+// The rules text as the numbering edits it, in one buffer with a gap: the
+// edited text before the gap, the untouched rest of the original at the end
+// of the buffer. Every edit and every search starts at or after the current
+// scan, so the gap only moves forward: each character of the original moves
+// at most twice, and each stretch of it is searched about once, whatever the
+// number of edits. Until the first edit the gap is empty and nothing moves.
 class WorkText {
   public:
-    explicit WorkText(std::string orig) : orig_(std::move(orig)) {
-        out_.reserve(orig_.size() + orig_.size() / 4 + 64);
+    explicit WorkText(std::string text) : buf_(std::move(text)), size_(buf_.size()) {
+        // Room for the edits of an ordinary text without growing: in place
+        // when the text came with the capacity (NumberingRoom).
+        buf_.resize(size_ + NumberingRoom(size_));
     }
-    size_t Size() const { return ZoneEnd() + (orig_.size() - o_); }
+    size_t Size() const { return ze_ + (size_ - o_); }
     char At(size_t g) const {
-        if (g < out_.size()) return out_[g];
-        if (g < ZoneEnd()) return cur_[g - out_.size()];
-        size_t i = g - ZoneEnd() + o_;
-        return i < orig_.size() ? orig_[i] : '\0';
+        if (g < ze_) return buf_[g];
+        size_t i = g - ze_ + o_;
+        return i < size_ ? buf_[i + d_] : '\0';
     }
     // FindStr from q over the whole text.
     ptrdiff_t Find(Keyword& kw, size_t q);
-    void Insert(size_t g, std::string_view s) {
-        Reach(g);
-        cur_.insert(g - out_.size(), s);
-    }
+    void Insert(size_t g, std::string_view s) { Replace(g, 0, s); }
     void Replace(size_t g, size_t n, std::string_view s) {
         Reach(g + n);
-        cur_.replace(g - out_.size(), n, s);
+        if (s.size() > n) Room(s.size() - n);
+        char* b = buf_.data();
+        std::memmove(b + g + s.size(), b + g + n, ze_ - g - n);
+        std::memcpy(b + g, s.data(), s.size());
+        ze_ = ze_ + s.size() - n;
     }
-    // The text before g takes no more edits.
-    void Settle(size_t g);
     std::string Take();
 
   private:
-    size_t ZoneEnd() const { return out_.size() + cur_.size(); }
-    // Brings the original up to position g into the zone.
+    // Brings the original up to text position g before the gap.
     void Reach(size_t g) {
-        if (g <= ZoneEnd()) return;
-        size_t n = g - ZoneEnd();
-        cur_.append(orig_, o_, n);
+        if (g <= ze_) return;
+        size_t n = std::min(g - ze_, size_ - o_);
+        if (n == 0) return;
+        before_ = buf_[o_ + n - 1 + d_];
+        if (o_ + d_ != ze_) std::memmove(buf_.data() + ze_, buf_.data() + o_ + d_, n);
+        ze_ += n;
         o_ += n;
     }
+    // The original's character before position i > 0 of it, from o_ on.
+    char OrigBefore(size_t i) const { return i == o_ ? before_ : buf_[i - 1 + d_]; }
+    // At least n bytes of gap.
+    void Room(size_t n);
     ptrdiff_t FindInOrig(Keyword& kw, size_t i);
 
-    std::string orig_, out_, cur_;
-    size_t o_ = 0;  // start of the untouched rest in orig_
+    std::string buf_;
+    size_t size_;    // of the original, whose position i lies at buf_[i + d_] from o_ on
+    size_t ze_ = 0;  // the edited text is buf_[0, ze_)
+    size_t o_ = 0;   // start of the untouched rest of the original
+    size_t d_ = 0;
+    char before_ = 0;  // the original's character before o_
 };
+
+void WorkText::Room(size_t n) {
+    size_t gap = o_ + d_ - ze_;
+    if (gap >= n) return;
+    const size_t rest = size_ - o_;
+    if (buf_.size() - ze_ - rest < n) {
+        // A text that grows by more than its room: a larger buffer, by a
+        // quarter at least so that the copies stay linear in all.
+        std::string bigger(buf_.size() + std::max(n, buf_.size() / 4), '\0');
+        std::memcpy(bigger.data(), buf_.data(), ze_);
+        std::memcpy(bigger.data() + bigger.size() - rest, buf_.data() + o_ + d_, rest);
+        buf_.swap(bigger);
+    } else {
+        // The first edit opens the gap: the rest goes to the end of the buffer.
+        std::memmove(buf_.data() + buf_.size() - rest, buf_.data() + o_ + d_, rest);
+    }
+    d_ = buf_.size() - size_;
+}
 
 ptrdiff_t WorkText::Find(Keyword& kw, size_t q) {
     const std::string_view name = kw.name;
@@ -72,53 +104,39 @@ ptrdiff_t WorkText::Find(Keyword& kw, size_t q) {
         return false;
     };
     size_t g = q;
-    for (; g < ZoneEnd(); ++g)
-        if (step(cur_[g - out_.size()])) return ptrdiff_t(g + 1 - name.size());
-    const size_t shift = ZoneEnd() - o_;  // text position of orig_[i] is i + shift
-    size_t i = g - shift;
+    for (; g < ze_; ++g)
+        if (step(buf_[g])) return ptrdiff_t(g + 1 - name.size());
+    const ptrdiff_t shift = ptrdiff_t(ze_) - ptrdiff_t(o_);  // text position of original i
+    size_t i = size_t(ptrdiff_t(g) - shift);
     for (;;) {
         // Every search is idle after a character that ends no proper prefix,
         // so from here on the result is the original's.
-        if (k == 0 && (i == 0 || !kw.InPrefix(orig_[i - 1]))) {
+        if (k == 0 && (i == 0 || !kw.InPrefix(OrigBefore(i)))) {
             ptrdiff_t r = FindInOrig(kw, i);
-            return r < 0 ? -1 : r + ptrdiff_t(shift);
+            return r < 0 ? -1 : r + shift;
         }
-        if (i >= orig_.size()) return -1;
-        if (step(orig_[i++])) return ptrdiff_t(i - name.size() + shift);
+        if (i >= size_) return -1;
+        if (step(buf_[d_ + i++])) return ptrdiff_t(i - name.size()) + shift;
     }
 }
 
 ptrdiff_t WorkText::FindInOrig(Keyword& kw, size_t i) {
     ptrdiff_t p = ptrdiff_t(i);
     if (kw.lo >= 0 && p >= kw.lo && (kw.res < 0 || p <= kw.res)) return kw.res;
-    std::string name(kw.name);
+    char name[8] = {};
+    kw.name.copy(name, sizeof name - 1);
     kw.lo = p;
-    kw.res = FindStr(name.c_str(), orig_.c_str(), ptrdiff_t(orig_.size()) + 1, p);
+    // The original's end is followed by a zero in the buffer: the gap's
+    // filler, or the string's own terminator.
+    kw.res = FindStr(name, buf_.data() + d_, ptrdiff_t(size_) + 1, p);
     return kw.res;
 }
 
-void WorkText::Settle(size_t g) {
-    if (g <= out_.size()) return;
-    if (g <= ZoneEnd()) {
-        size_t n = g - out_.size();
-        out_.append(cur_, 0, n);
-        cur_.erase(0, n);
-        return;
-    }
-    size_t n = g - ZoneEnd();
-    out_ += cur_;
-    cur_.clear();
-    out_.append(orig_, o_, n);
-    o_ += n;
-}
-
 std::string WorkText::Take() {
-    out_ += cur_;
-    out_.append(orig_, o_, std::string::npos);
-    cur_.clear();
-    orig_.clear();
-    orig_.shrink_to_fit();
-    return std::move(out_);
+    const size_t rest = size_ - o_;
+    if (o_ + d_ != ze_) std::memmove(buf_.data() + ze_, buf_.data() + o_ + d_, rest);
+    buf_.resize(ze_ + rest);
+    return std::move(buf_);
 }
 
 bool IsDigit(char c) {
@@ -130,13 +148,12 @@ int Renumber(RulesText& text, Lines& rules, RuleIndexWriter* idx, RulesState& st
     std::string done;
     long long count = 0;
     {
-        WorkText t(text.Text());
+        WorkText t(text.TakeText());
         rules.Clear();
         Keyword rule{"Rule"}, endRule{"EndRule"};
         size_t scan = 0;
         for (;;) {
             ++count;
-            t.Settle(scan);
             ptrdiff_t a = t.Find(rule, scan);
             if (a < 0) break;
             ptrdiff_t b = t.Find(endRule, scan);
@@ -188,8 +205,13 @@ int Renumber(RulesText& text, Lines& rules, RuleIndexWriter* idx, RulesState& st
 
 int LineOfPos(const std::string& text, size_t pos) {
     int line = 0;
-    for (size_t i = 1; i < pos && i < text.size(); ++i)
-        if (text[i] == '\n' && text[i - 1] == '\r') ++line;
+    const char* b = text.data();
+    const char* end = b + std::min(pos, text.size());
+    for (const char* p = b; p < end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        if (!p) break;
+        if (p > b && p[-1] == '\r') ++line;
+    }
     return line;
 }
 
@@ -210,11 +232,10 @@ int SaveRules(RulesText& text, Lines& rules, RulesState& st, Reporter& rep, Save
     Renumber(text, rules, &idx, st);
     e.index = idx.Finish();
     if (!e.index) {
-        std::string body = text.Text();
         SafeFile f;
         e.rules = f.Open(st.RuleFile);
         if (!e.rules) {
-            f.Write(body.data(), body.size());
+            text.Lend([&](std::string_view body) { f.Write(body.data(), body.size()); });
             e.rules = f.Finish();
         }
         if (!e.rules) e.index = idx.File().Place(true);

@@ -1,7 +1,9 @@
 // Rule numbering: ReNumRules and SaveRules over a rules text window and the
 // rule editor's list of rules, the same in the app, the tests and vorn.
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/lines.h"
 #include "core/reporter.h"
@@ -14,6 +16,11 @@ class RulesText {
   public:
     virtual ~RulesText() = default;
     virtual std::string Text() const = 0;
+    // Hands the whole text over to the numbering, which gives it back with
+    // SetText: a text held in memory moves instead of being copied.
+    virtual std::string TakeText() { return Text(); }
+    // Lends the whole text for a moment, without a copy where it is held.
+    virtual void Lend(const std::function<void(std::string_view)>& use) const { use(Text()); }
     // Replaces the whole text; the window then shows its first line.
     virtual void SetText(std::string text) = 0;
     // Scrolls so that line (0-based) is the fourth visible line; lines 0 to 2
@@ -26,6 +33,8 @@ class MemoryRulesText : public RulesText {
   public:
     explicit MemoryRulesText(std::string text = {}) : text_(std::move(text)) {}
     std::string Text() const override { return text_; }
+    std::string TakeText() override { return std::move(text_); }
+    void Lend(const std::function<void(std::string_view)>& use) const override { use(text_); }
     void SetText(std::string text) override {
         text_ = std::move(text);
         TopLine = 0;
@@ -37,6 +46,12 @@ class MemoryRulesText : public RulesText {
   private:
     std::string text_;
 };
+
+// Spare capacity that lets the numbering edit a text of n characters in
+// place: a text read with it is never copied.
+constexpr size_t NumberingRoom(size_t n) {
+    return n / 8 + 4096;
+}
 
 // Line of a position: the CR LF pairs before it.
 int LineOfPos(const std::string& text, size_t pos);

@@ -32,15 +32,17 @@ std::string RuleIndexName(std::string_view rulesPath) {
 }
 
 ptrdiff_t FindStr(const char* name, const char* text, ptrdiff_t len, ptrdiff_t ini) {
-    ptrdiff_t p = ini, k = 0;
-    while (p < len) {
-        if (text[p] == name[k]) {
-            ++p;
-            if (name[++k] == '\0') return p - k;
-        } else {
-            ++p;
-            k = 0;
-        }
+    // With nothing matched, only the first character of name changes
+    // anything: the search jumps from one to the next.
+    for (ptrdiff_t p = ini; p < len;) {
+        auto* hit = static_cast<const char*>(std::memchr(text + p, name[0], size_t(len - p)));
+        if (!hit) return -1;
+        const ptrdiff_t start = hit - text;
+        ptrdiff_t k = 1;
+        p = start + 1;
+        while (name[k] != '\0' && p < len && text[p] == name[k]) ++p, ++k;
+        if (name[k] == '\0') return start;
+        ++p;  // the character that broke the match is not tried again
     }
     return -1;
 }

@@ -29,6 +29,14 @@ Run SetupCheck(CLI::App& cmd);
 //   {"name", "help", [](CLI::App& c) { return PassArgs(c, CmdName); }},
 Run PassArgs(CLI::App& cmd, int (*run)(const Args&));
 
+// Commands that read their own arguments (through PassArgs).
+int CmdGenerate(const Args& a);
+// The sources, then the program "api" + base built with the runtime by the
+// platform's compiler; run also starts it (building only when it is older
+// than what it is made of).
+int CmdBuild(const Args& a);
+int CmdRun(const Args& a);
+
 // "vorn: <text>" on standard error.
 void Fail(const std::string& text);
 

@@ -33,6 +33,12 @@ const Command kCommands[] = {
     {"new-system", "write a new, empty system file (New System, then Save As)", SetupNewSystem},
     {"renumber", "renumber the rules and write the rule index, as the rule editor's save",
      SetupRenumber},
+    {"generate", "write the project's sources, as Compile does",
+     [](CLI::App& c) { return PassArgs(c, CmdGenerate); }},
+    {"build", "write the sources and build the program api+base with the runtime",
+     [](CLI::App& c) { return PassArgs(c, CmdBuild); }},
+    {"run", "build the program when needed and run it",
+     [](CLI::App& c) { return PassArgs(c, CmdRun); }},
 };
 
 int Usage(const CLI::App& app, const CLI::Error& e) {

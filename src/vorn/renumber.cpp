@@ -12,25 +12,41 @@ namespace vs {
 
 namespace {
 
+// The rules list printed as the numbering fills it, instead of kept: the
+// memory of a large renumbering is the text's alone.
+class PrintedLines : public vs::Lines {
+  public:
+    int Insert(int index, std::string_view text) override {
+        if (index != -1 && index != n_) return -1;
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputc('\n', stdout);
+        return n_++;
+    }
+    int Delete(int index) override { return index >= 0 && index < n_ ? --n_ : -1; }
+    std::string Text(int) const override { return {}; }
+    int Count() const override { return n_; }
+    int Selection() const override { return -1; }
+    bool Select(int index) override { return index == -1; }
+
+  private:
+    int n_ = 0;
+};
+
 int Renumber(const std::string& file) {
-    vs::Bytes b;
-    if (int err = vs::ReadWhole(file, b)) {
+    std::string body;
+    // Read with the room the numbering edits in: the text is never copied.
+    if (int err = vs::ReadText(file, body, vs::NumberingRoom(size_t(vs::FileSize(file))))) {
         Fail(file + ": " + vs::SystemErrText(err));
         return 1;
     }
-    vs::MemoryRulesText text(std::string(b.begin(), b.end()));
-    b = vs::Bytes();
-    vs::VectorLines rules;
+    vs::MemoryRulesText text(std::move(body));
+    PrintedLines rules;
     vs::RulesState st;
     st.RuleFile = file;
     st.RuleSize = vs::RuleIndexName(file);
     vs::ScriptedReporter rep;
     vs::SaveErrors errs;
     int rc = vs::SaveRules(text, rules, st, rep, &errs);
-    for (const auto& l : rules.All()) {
-        std::fwrite(l.data(), 1, l.size(), stdout);
-        std::fputc('\n', stdout);
-    }
     if (rc == 0) return 0;
     if (errs.index) Fail(st.RuleSize + ": " + vs::SystemErrText(errs.index));
     if (errs.rules) Fail(st.RuleFile + ": " + vs::SystemErrText(errs.rules));

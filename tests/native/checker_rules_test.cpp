@@ -3,6 +3,8 @@
 // look-ahead of If may fall across the edge of a block.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <random>
 #include <sstream>
 
@@ -180,6 +182,21 @@ TEST(Checker, DamagedIndexRecords) {
               (std::vector<std::string>{
                   "Rule 1 : Line :0 : Secon Debug:", "Rule 1 : Line :0 : There is no Rule",
                   "Rule 1 : Line :0 : There is no EndRule", "Rule 2 : Line :0 : Secon Debug:"}));
+}
+
+// An index record asking for 2 GB takes what the file holds and no more;
+// the rules after it are empty.
+TEST(Checker, AChunkOfTwoGigabytesEndsWithTheFile) {
+    ScratchDir d;
+    WriteText(d.Path("r.rul"), "Rule 1 EndRule");
+    WriteIndex(d.Path("r.siz"), {{INT32_MAX, "Rule 1"}, {14, "Rule 2"}});
+    for (size_t block : kBlocks)
+        EXPECT_EQ(
+            Check(d, block),
+            (std::vector<std::string>{
+                "Rule 1 : Line :0 : Secon Debug:", "Rule 2 : Line :0 : Secon Debug:",
+                "Rule 2 : Line :0 : There is no Rule", "Rule 2 : Line :0 : There is no EndRule"}))
+            << "block " << block;
 }
 
 // Texts made of keywords, their pieces, quotes, comment marks and line ends,

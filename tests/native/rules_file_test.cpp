@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <random>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -22,6 +24,34 @@ TEST(FindStr, BrokenPartialMatchesAreNotRetried) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " in " + c.text);
         EXPECT_EQ(vs::FindStr(c.name, c.text, ptrdiff_t(std::strlen(c.text)) + 1, c.ini), c.found);
+    }
+}
+
+// FindStr against the search read character by character, on random texts
+// over the letters of the keywords.
+TEST(FindStr, MatchesTheCharacterByCharacterSearch) {
+    auto literal = [](const char* name, const std::string& text, ptrdiff_t len, ptrdiff_t ini) {
+        ptrdiff_t p = ini, k = 0;
+        while (p < len) {
+            if (text[size_t(p)] == name[k]) {
+                ++p;
+                if (name[++k] == '\0') return p - k;
+            } else {
+                ++p;
+                k = 0;
+            }
+        }
+        return ptrdiff_t(-1);
+    };
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> letter(0, 6);
+    for (int i = 0; i < 3000; ++i) {
+        std::string text;
+        for (int n = i % 60; n > 0; --n) text += "RuleEnd"[letter(rng)];
+        ptrdiff_t len = ptrdiff_t(text.size()) + 1, ini = i % 7;
+        for (const char* name : {"Rule", "EndRule"})
+            ASSERT_EQ(vs::FindStr(name, text.c_str(), len, ini), literal(name, text, len, ini))
+                << name << " in " << text << " from " << ini;
     }
 }
 

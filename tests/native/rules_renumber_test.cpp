@@ -310,6 +310,12 @@ TEST(ReNumRules, MatchesTheChangeByChangeNumbering) {
     TempDir t;
     for (int i = 0; i < 1500; ++i) ExpectSame(t, RandomText(rng, i % 40), sel(rng));
     for (int i = 0; i < 20; ++i) ExpectSame(t, RandomRules(rng, 5 + i * 10), sel(rng));
+    // Texts that grow by more than the room they are edited in: bare headers
+    // become numbered, closed rules several times their size.
+    for (int i = 0; i < 3; ++i) ExpectSame(t, RandomText(rng, 3000), sel(rng));
+    std::string bare;
+    for (int i = 0; i < 1500; ++i) bare += i % 7 ? "Rule" : "RuleEndRule";
+    ExpectSame(t, bare, -1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "rules/renumber.h"
 #include "rules/win32/rules_ids.h"
 #include "shell/win32/app.h"
+#include "shell/win32/editor.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/resource.h"
 #include "workbench.h"
@@ -142,6 +143,79 @@ TEST_F(Debug, ListsTheLinesOfEveryRuleInAFreshWindowEachTime) {
     RunDebug(PressOk);
     EXPECT_FALSE(IsWindow(first));
     EXPECT_EQ(Lines(), want);
+}
+
+TEST_F(Debug, AClosedMessageWindowIsMadeAnewByTheNextCheck) {
+    Start();
+    WriteSystem("boiler", "Rule 1\r\nEndRule\r\n", {});
+    OpenProject({"boiler.lse"});
+    RunDebug(PressOk);
+    HWND first = hMessage;
+    ASSERT_NE(first, nullptr);
+    SendMessageA(first, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Pump();
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(hMessage, nullptr);
+    RunDebug(PressOk);
+    ASSERT_NE(hMessage, nullptr);
+    EXPECT_TRUE(IsWindow(hMessage));
+    EXPECT_EQ(Title(hMessage), "Debug Errors");
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{Path("boiler.rul"), "Rule 1 : Line :1 : Secon Debug:"}));
+}
+
+// A finding leads to its line in the rules file, in one editor window.
+TEST_F(Debug, DoubleClickOnAFindingPutsTheCaretOnItsLine) {
+    Start();
+    WriteSystem("boiler",
+                "Rule 1\r\nIf a If b Then c EndIf\r\nEndRule\r\n"
+                "Rule 2\r\nIf a Then b EndIf\r\nEndRule\r\n",
+                {"hot\tcold"});
+    OpenProject({"boiler.lse"});
+    RunDebug(PressOk);
+    HWND list = GetWindow(hMessage, GW_CHILD);
+    auto doubleClick = [&](int line) {
+        SendMessageA(list, LB_SETCURSEL, WPARAM(line), 0);
+        SendMessageA(hMessage, WM_COMMAND, MAKEWPARAM(0, LBN_DBLCLK), LPARAM(list));
+        Pump();
+    };
+    auto editors = [&] {
+        std::vector<HWND> out;
+        for (HWND w = GetWindow(hMdiC, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+            if (IsEditor(w)) out.push_back(w);
+        return out;
+    };
+    auto caretLine = [](HWND editor) {
+        HWND edit = GetWindow(editor, GW_CHILD);
+        DWORD start = 0;
+        SendMessageA(edit, EM_GETSEL, WPARAM(&start), 0);
+        return SendMessageA(edit, EM_LINEFROMCHAR, start, 0);
+    };
+    const std::vector<std::string> lines = Lines();
+    auto indexOf = [&](const std::string& text) {
+        auto at = std::find(lines.begin(), lines.end(), text);
+        EXPECT_NE(at, lines.end()) << text;
+        return int(at - lines.begin());
+    };
+    // The opposite line and the rules file line do nothing.
+    doubleClick(indexOf("Opposite Result not defined - cold"));
+    doubleClick(indexOf(Path("boiler.rul")));
+    EXPECT_TRUE(editors().empty());
+
+    doubleClick(indexOf("Rule 1 : Line :1 : There are If whithout Then"));
+    ASSERT_EQ(editors().size(), 1u);
+    HWND editor = editors()[0];
+    EXPECT_EQ(Title(editor), Path("boiler.rul"));
+    EXPECT_EQ(GetMdi(), editor);
+    EXPECT_EQ(caretLine(editor), 1);
+
+    // Another finding of the same file: the same window, to the top again.
+    RestoreMdiCh(hMessage);
+    doubleClick(indexOf("Rule 2 : Line :5 : Secon Debug:"));
+    EXPECT_EQ(editors(), std::vector<HWND>{editor});
+    EXPECT_EQ(GetMdi(), editor);
+    EXPECT_EQ(caretLine(editor), 5);
+    EXPECT_TRUE(shown.size() == 1u) << "only the end of the check was shown";
 }
 
 TEST_F(Debug, SystemThatDoesNotOpenLeavesTheDialogOpen) {

@@ -24,6 +24,20 @@ TEST_F(Workbench, StartProcessRunsTheCommandAndTakesItsOutput) {
     EXPECT_NE(a.error, 0u);
 }
 
+// A command line of 1,000 characters reaches the program whole.
+TEST_F(Workbench, StartProcessTakesALongCommandLine) {
+    const std::string word(984, 'x');
+    ProcessRequest rq;
+    rq.commandLine = "cmd.exe /c echo " + word;
+    ASSERT_EQ(rq.commandLine.size(), 1000u);
+    rq.directory = dir;
+    rq.outputFile = Path("long.txt");
+    rq.wait = true;
+    ProcessAnswer a = StartProcess(rq);
+    ASSERT_TRUE(a.started) << a.error;
+    EXPECT_EQ(ReadFile(Path("long.txt")).substr(0, word.size()), word);
+}
+
 TEST_F(Workbench, StartProcessGoesThroughTheHookWhenOneIsSet) {
     std::vector<std::string> asked;
     SetProcessHook([&](const ProcessRequest& rq) {

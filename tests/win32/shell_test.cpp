@@ -168,16 +168,6 @@ TEST_F(Workbench, UndoWithNothingToUndoSaysSo) {
     }
 }
 
-TEST_F(Workbench, CommandsNotInThisVersionSaySo) {
-    Start();
-    for (int id : {IDM_TOOLS, IDM_COMPILE, IDM_EXECUTE}) {
-        shown.clear();
-        Command(id);
-        ASSERT_EQ(shown.size(), 1u) << id;
-        EXPECT_NE(shown[0].text.find("is not available yet"), std::string::npos) << id;
-    }
-}
-
 TEST_F(Workbench, ChildIdsFromTheWindowsMenuActivateTheChild) {
     Start();
     HWND first = MakeEditor("one", "", false);

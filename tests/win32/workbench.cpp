@@ -6,8 +6,10 @@
 
 #include "shell/win32/app.h"
 #include "shell/win32/dialogs.h"
+#include "shell/win32/platform.h"
 #include "shell/win32/process.h"
 #include "shell/win32/frame.h"
+#include "shell/win32/help.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/msgbox.h"
 
@@ -92,6 +94,8 @@ void Workbench::TearDown() {
     SetFileDlgHook(nullptr);
     SetDialogHook(nullptr);
     SetProcessHook(nullptr);
+    SetPlatformHook(nullptr);
+    SetHelpEngineHook(nullptr);
     char tmp[MAX_PATH];
     GetTempPathA(sizeof tmp, tmp);
     SetCurrentDirectoryA(tmp);

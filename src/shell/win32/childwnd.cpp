@@ -1,9 +1,11 @@
 #include "shell/win32/childwnd.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/win32/commands.h"
+#include "rules/findingplace.h"
 #include "shell/win32/app.h"
 #include "shell/win32/editor.h"
 #include "shell/win32/mdi.h"
@@ -59,9 +61,62 @@ void DoubleClick(HWND list, void (*edit)(int, const std::string&)) {
     edit(int(sel), text);
 }
 
+std::string ListLine(HWND list, int i) {
+    LRESULT n = SendMessageA(list, LB_GETTEXTLEN, WPARAM(i), 0);
+    std::string text(size_t(n < 0 ? 0 : n) + 1, '\0');
+    LRESULT got = SendMessageA(list, LB_GETTEXT, WPARAM(i), LPARAM(text.data()));
+    text.resize(got < 0 ? 0 : size_t(got));
+    return text;
+}
+
+// The lines from the one before the findings that end at the given line up
+// to it: a check lists many thousand lines, only these matter.
+std::vector<std::string> FindingRun(HWND list, int last) {
+    std::vector<std::string> lines;
+    for (int i = last; i >= 0; --i) {
+        lines.push_back(ListLine(list, i));
+        if (!vs::FindingLine(lines.back())) break;
+    }
+    return {lines.rbegin(), lines.rend()};
+}
+
+// The editor window already holding that file, or null.
+HWND EditorOf(const std::string& path) {
+    for (HWND w = GetWindow(hMdiC, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (IsEditor(w) && lstrcmpiA(WindowTitle(w).c_str(), path.c_str()) == 0) return w;
+    return nullptr;
+}
+
+// A double click on a rule's finding in "Debug Errors" shows the rules file
+// with the caret on the finding's line, as editors do with compiler
+// messages; the other lines do nothing.
+void ShowFinding(HWND list) {
+    LRESULT sel = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    if (sel < 0) return;
+    const std::vector<std::string> run = FindingRun(list, int(sel));
+    std::optional<vs::FindingPlace> place = vs::LocateFinding(run, run.size() - 1);
+    if (!place) return;
+    HWND editor = EditorOf(place->rulesFile);
+    if (editor) {
+        SendMessageA(hMdiC, WM_MDIACTIVATE, WPARAM(editor), 0);
+        if (IsIconic(editor)) SendMessageA(hMdiC, WM_MDIRESTORE, WPARAM(editor), 0);
+    } else if (!(editor = OpenEdit(place->rulesFile.c_str()))) {
+        return;
+    }
+    HWND edit = GetWindow(editor, GW_CHILD);
+    if (!edit) return;
+    LRESULT lines = SendMessageA(edit, EM_GETLINECOUNT, 0, 0);
+    LRESULT at = place->line < lines ? SendMessageA(edit, EM_LINEINDEX, WPARAM(place->line), 0)
+                                     : GetWindowTextLengthA(edit);  // past the end: the end
+    if (at < 0) at = GetWindowTextLengthA(edit);
+    SendMessageA(edit, EM_SETSEL, WPARAM(at), LPARAM(at));
+    SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    SetFocus(edit);
+}
+
 // Groups switched when a list window gains or loses activation.
 void SwitchGroups(HWND self, LPARAM activated, const std::vector<int>& groups) {
-    if (nt) return;
+    if (nt) return;  // on NT activation leaves the menus alone
     for (int g : groups) {
         if (HWND(activated) == self)
             EnableMenu(hFrame, g);
@@ -112,7 +167,8 @@ namespace {
 struct ListWindow {
     bool toTop;                                    // brought to the top when created
     bool focusToList;                              // passes the focus to its list
-    void (*doubleClick)(int, const std::string&);  // null: no commands
+    void (*doubleClick)(int, const std::string&);  // the selected line; null: none
+    void (*listDoubleClick)(HWND list);            // or the list itself
     bool (*close)(HWND w);                         // false keeps the window
     std::vector<int> groups;                       // switched by activation
 };
@@ -131,8 +187,11 @@ LRESULT ListWindowProc(const ListWindow& k, HWND w, UINT msg, WPARAM wp, LPARAM 
             if (HWND c = GetWindow(w, GW_CHILD)) SetFocus(c);
             return 0;
         case WM_COMMAND:
-            if (!k.doubleClick) break;
-            if (HIWORD(wp) == LBN_DBLCLK) DoubleClick(HWND(lp), k.doubleClick);
+            if (!k.doubleClick && !k.listDoubleClick) break;
+            if (HIWORD(wp) == LBN_DBLCLK) {
+                if (k.doubleClick) DoubleClick(HWND(lp), k.doubleClick);
+                if (k.listDoubleClick) k.listDoubleClick(HWND(lp));
+            }
             return 0;
         case WM_SYSCOMMAND:
             if ((wp & 0xFFF0) == SC_CLOSE && !k.close(w)) return 0;
@@ -168,9 +227,9 @@ bool CloseMessages(HWND w) {
     return true;
 }
 
-const ListWindow kProject{false, true, EditItem, CloseProject, {1, 2, 3, 4}};
-const ListWindow kSystem{true, false, EditItem2, CloseSystem, {5, 6}};
-const ListWindow kMessages{true, false, nullptr, CloseMessages, {}};
+const ListWindow kProject{false, true, EditItem, nullptr, CloseProject, {1, 2, 3, 4}};
+const ListWindow kSystem{true, false, EditItem2, nullptr, CloseSystem, {5, 6}};
+const ListWindow kMessages{true, false, nullptr, ShowFinding, CloseMessages, {}};
 
 }  // namespace
 
@@ -184,8 +243,4 @@ LRESULT CALLBACK MdiFunc3(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT CALLBACK MdiFunc4(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return ListWindowProc(kMessages, w, msg, wp, lp);
-}
-
-LRESULT CALLBACK MdiFunc5(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-    return DefWindowProcA(w, msg, wp, lp);
 }

@@ -1,5 +1,6 @@
 // Window procedures of the MDI children: editor ("Main"), project
-// ("Projec"), system ("Dial"), messages ("Message") and the toolbar.
+// ("Projec"), system ("Dial") and messages ("Message"); the toolbar's is in
+// toolbar.h.
 #pragma once
 #include <windows.h>
 
@@ -7,4 +8,3 @@ LRESULT CALLBACK MdiFunc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK MdiFunc2(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK MdiFunc3(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK MdiFunc4(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK MdiFunc5(HWND, UINT, WPARAM, LPARAM);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <commdlg.h>
+#include <cderr.h>
 
 #include "shell/win32/app.h"
 #include "shell/win32/msgbox.h"
@@ -13,6 +14,30 @@ static FileDlgHook& Hook() {
 
 void SetFileDlgHook(FileDlgHook hook) {
     Hook() = std::move(hook);
+}
+
+// The common dialog library pulls several others in when it loads: loaded
+// when a file dialog is first needed, not before the first window.
+struct CommonDialogs {
+    using Run = BOOL(WINAPI*)(OPENFILENAMEA*);
+    Run open = nullptr, save = nullptr;
+    DWORD(WINAPI* error)() = nullptr;
+};
+
+static const CommonDialogs& Comdlg() {
+    static const CommonDialogs d = [] {
+        CommonDialogs c;
+        if (HMODULE m = LoadLibraryA("comdlg32.dll")) {
+            c.open = reinterpret_cast<CommonDialogs::Run>(
+                reinterpret_cast<void*>(GetProcAddress(m, "GetOpenFileNameA")));
+            c.save = reinterpret_cast<CommonDialogs::Run>(
+                reinterpret_cast<void*>(GetProcAddress(m, "GetSaveFileNameA")));
+            c.error = reinterpret_cast<DWORD(WINAPI*)()>(
+                reinterpret_cast<void*>(GetProcAddress(m, "CommDlgExtendedError")));
+        }
+        return c;
+    }();
+    return d;
 }
 
 static FileDlgAnswer RunDialog(const FileDlgRequest& rq) {
@@ -36,13 +61,19 @@ static FileDlgAnswer RunDialog(const FileDlgRequest& rq) {
     std::string ext = !rq.defExt.empty() && rq.defExt[0] == '.' ? rq.defExt.substr(1) : rq.defExt;
     ofn.lpstrDefExt = ext.empty() ? nullptr : ext.c_str();
     ofn.Flags = rq.flags;
-    BOOL ok = rq.save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+    const CommonDialogs& dlg = Comdlg();
+    CommonDialogs::Run run = rq.save ? dlg.save : dlg.open;
     FileDlgAnswer a;
-    if (ok) {
+    if (!run) {
+        // No common dialog library: reported as a failure to initialise.
+        a.error = CDERR_INITIALIZATION;
+        return a;
+    }
+    if (run(&ofn)) {
         a.chosen = true;
         a.path = name;
     } else {
-        a.error = CommDlgExtendedError();
+        a.error = dlg.error ? dlg.error() : CDERR_INITIALIZATION;
     }
     return a;
 }

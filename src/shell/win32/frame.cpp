@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "build/win32/build_commands.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "model/win32/commands.h"
 #include "model/win32/editing.h"
@@ -14,11 +15,15 @@
 #include "shell/win32/dlgcolor.h"
 #include "shell/win32/editor.h"
 #include "shell/win32/frame.h"
+#include "shell/win32/help.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/menu.h"
 #include "shell/win32/msgbox.h"
 #include "shell/win32/objects.h"
+#include "shell/win32/platform.h"
 #include "shell/win32/resource.h"
+#include "shell/win32/toolbar.h"
+#include "shell/help.h"
 #include "shell/workspace.h"
 
 namespace {
@@ -27,11 +32,7 @@ const char kCredits[] = "VornStudio 2.0a - thank you for building expert systems
 
 LRESULT CALLBACK WindowFunc(HWND, UINT, WPARAM, LPARAM);
 
-bool IsNtPlatform() {
-    OSVERSIONINFOA v{};
-    v.dwOSVersionInfoSize = sizeof v;
-    return GetVersionExA(&v) && v.dwPlatformId == VER_PLATFORM_WIN32_NT;
-}
+bool fromToolbar = false;  // the command being run came from a toolbar button
 
 // Laid out from the screen, not from the frame: the toolbar band at the top
 // and the MDI client 34 pixels below it.
@@ -126,6 +127,12 @@ void EditCmd(HWND, int id) {
     EditCommand(id);
 }
 
+// The menu's Compile reports a failed build; the toolbar's button does not.
+void CompileCmd(HWND f) {
+    if (CompileVORN(f) == -1 && !fromToolbar)
+        VsMessageBox(f, "Error de Compilacio", kAppTitle, MB_OK);
+}
+
 void MdiCmd(UINT msg, WPARAM wp) {
     SendMessageA(hMdiC, msg, wp, 0);
 }
@@ -172,11 +179,9 @@ const Route kRoutes[] = {
     {IDM_NEWDDE, NewDDE},
     {IDM_LOADDDE, LoadDDE},
     {IDM_DEBUG, DebugVORN},
-    // Not in this version yet: they say so rather than doing nothing (or, for
-    // Compile, seeming to succeed).
-    {IDM_TOOLS, [](HWND f) { NotAvailable(f, "Compile Tools"); }},
-    {IDM_COMPILE, [](HWND f) { NotAvailable(f, "Compile"); }},
-    {IDM_EXECUTE, [](HWND f) { NotAvailable(f, "Execute"); }},
+    {IDM_TOOLS, CompileTools},
+    {IDM_COMPILE, CompileCmd},
+    {IDM_EXECUTE, [](HWND f) { ExecVORN(f, DebugVORN); }},
     {IDM_UNDO, [](HWND f) { EditCmd(f, IDM_UNDO); }},
     {IDM_CUT, [](HWND f) { EditCmd(f, IDM_CUT); }},
     {IDM_COPY, [](HWND f) { EditCmd(f, IDM_COPY); }},
@@ -229,8 +234,11 @@ LRESULT CALLBACK WindowFunc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND: {
             int id = LOWORD(wp);
             if (id < IDM_NEWVORN || id > IDM_EXECUTE) break;
+            bool outer = fromToolbar;
+            fromToolbar = hTool && HWND(lp) == hTool;
             for (const auto& r : kRoutes)
                 if (r.id == id) r.run(w);
+            fromToolbar = outer;
             return 0;
         }
     }
@@ -301,7 +309,7 @@ void ProjectBegin(HWND frame) {
     char dir[MAX_PATH + 1] = "";
     DWORD n = GetCurrentDirectoryA(sizeof dir, dir);
     vs::StartWorkspace(vs::Ws(), std::string(dir, n < sizeof dir ? n : 0));
-    for (int g = 1; g <= 8; ++g) GrayMenu(frame, g);
+    GrayMenus(frame, 1, 8);
 }
 
 namespace {
@@ -379,14 +387,11 @@ void AboutVornStudio(HWND frame) {
     DialogBoxA(hInst, "About", frame, AboutDlg);
 }
 
-static std::string HelpFile() {
-    return vs::Ws().WorkPath + "\\vshelp.hlp";
-}
 void ContentsHelp(HWND w) {
-    WinHelpA(w, HelpFile().c_str(), HELP_CONTENTS, 1);
+    OpenHelp(w, vs::kHelpContents);
 }
 void IndexHelp(HWND w) {
-    WinHelpA(w, HelpFile().c_str(), HELP_CONTEXT, 110);
+    OpenHelp(w, vs::kHelpIndex);
 }
 
 int RunMessageLoop() {

@@ -34,7 +34,7 @@ const Group kGroups[8] = {
     {1, {IDM_KNOWVALUE}, -1, false, -1, 0},
 };
 
-void Switch(HWND frame, int group, UINT state) {
+void Switch(HWND frame, int group, UINT state, bool redraw = true) {
     HMENU bar = GetMenu(frame);
     if (bar && group >= 1 && group <= 8) {
         const Group& g = kGroups[group - 1];
@@ -49,13 +49,17 @@ void Switch(HWND frame, int group, UINT state) {
             if (p2) EnableMenuItem(p2, g.id2, MF_BYCOMMAND | state);
         }
     }
-    DrawMenuBar(frame);
+    if (redraw) DrawMenuBar(frame);
 }
 
 }  // namespace
 
 void GrayMenu(HWND frame, int group) {
     Switch(frame, group, MF_GRAYED);
+}
+void GrayMenus(HWND frame, int first, int last) {
+    for (int g = first; g <= last; ++g) Switch(frame, g, MF_GRAYED, false);
+    DrawMenuBar(frame);
 }
 void EnableMenu(HWND frame, int group) {
     Switch(frame, group, MF_ENABLED);

@@ -1,5 +1,7 @@
 #include "shell/win32/process.h"
 
+#include <shellapi.h>
+
 namespace {
 
 ProcessHook& Hook() {
@@ -24,6 +26,14 @@ void SetProcessHook(ProcessHook hook) {
 ProcessAnswer StartProcess(const ProcessRequest& rq) {
     if (Hook()) return Hook()(rq);
     ProcessAnswer a;
+    if (rq.open) {
+        // Values above 32 mean it started.
+        INT_PTR rc = INT_PTR(ShellExecuteA(nullptr, "open", rq.commandLine.c_str(), nullptr,
+                                           nullptr, SW_SHOWNORMAL));
+        a.started = rc > 32;
+        if (!a.started) a.error = DWORD(rc);
+        return a;
+    }
     STARTUPINFOA si{};
     si.cb = sizeof si;
     Handle out;

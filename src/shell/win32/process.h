@@ -11,6 +11,10 @@ struct ProcessRequest {
     std::string directory;   // empty: the current directory
     std::string outputFile;  // empty: inherit; else standard output and error go there
     bool wait = false;       // wait for it to end and take its exit code
+    // commandLine is a document or address, opened by the program the user
+    // has for it (a browser for a page); directory, outputFile and wait do
+    // not apply.
+    bool open = false;
 };
 struct ProcessAnswer {
     bool started = false;

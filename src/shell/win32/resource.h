@@ -63,3 +63,22 @@
 #define IDI_MESSAGE 4
 #define IDI_SYSTEM 5
 #define IDI_ABOUT 78
+
+// Toolbar pictures: each button's picture at rest and while held.
+#define IDB_NEWPRO 8
+#define IDB_NEWPRO_DOWN 9
+#define IDB_EXECUTE 10
+#define IDB_EXECUTE_DOWN 11
+#define IDB_NEWSYS 13
+#define IDB_NEWSYS_DOWN 14
+#define IDB_OPENPRO 15
+#define IDB_OPENPRO_DOWN 16
+#define IDB_OPENSYS 17
+#define IDB_OPENSYS_DOWN 18
+#define IDB_NEWFILE 19
+#define IDB_NEWFILE_DOWN 20
+#define IDB_COMPILE 21
+#define IDB_COMPILE_DOWN 22
+#define IDB_DEBUG 23
+#define IDB_DEBUG_DOWN 24
+#define IDB_LAST 24

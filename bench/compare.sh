@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The performance figures side by side, in one run on one machine, each beside
+# its anchor (docs/performance.md keeps the table):
+#
+#   - the checker (Google Benchmark, 100 MB of rules and their index) against a
+#     plain loop that sums every byte of the same files;
+#   - `vorn check` on rule bases of 1,000 to 1,000,000 rules (about 250 bytes a
+#     rule) against the same loop as a whole process, and against CLIPS
+#     loading as many defrules of about the same size from a batch file;
+#   - `vorn check` on a one-rule project against /bin/true;
+#   - `vorn renumber` on the same rule bases: throughput and peak memory;
+#   - the workbench's start to its About box under Wine against a minimal
+#     Win32 window program in the same prefix.
+#
+#   bench/compare.sh [RULES...]     default: 1000 10000 100000 1000000
+#   RUNS=7 bench/compare.sh         runs per figure (median), default 5
+#   NO_WINE=1 bench/compare.sh      without the Wine start-up
+#
+# Times are medians of RUNS runs; CPU is user + system. Every heavy run is
+# niced: the machine is shared. Exits 1 when a target is missed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+runs=${RUNS:-5}
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(1000 10000 100000 1000000)
+
+if ! command -v clips >/dev/null; then
+    apt-get update -qq && apt-get install -y -qq clips >/dev/null
+fi
+
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j2 --target vorn vs_bench vs_make_base vs_sum_bytes vs_time >/dev/null
+bin=$root/out/bench
+T=$bin/bench/vs_time
+work=$root/out/bench-compare
+mkdir -p "$work"
+
+fail=0
+verdict() {  # verdict NAME VALUE LIMIT: VALUE <= LIMIT holds
+    if awk -v v="$2" -v l="$3" 'BEGIN { exit !(v <= l) }'; then
+        echo "  $1: $2 <= $3 holds"
+    else
+        echo "  $1: $2 > $3 MISSED"
+        fail=1
+    fi
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+echo "== machine"
+echo "$(uname -srm), $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+echo
+echo "== checker (bench): 100 MB of rules with their index, against summing every byte"
+json=$(nice "$bin/bench/vs_bench" --benchmark_filter='BM_SumRulesAndIndex|BM_SumRules/|BM_CheckRules' \
+    --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+    --benchmark_format=json 2>/dev/null)
+cpu_of() {  # the median CPU time of a benchmark, in ms
+    echo "$json" | python3 -c 'import json, sys
+for b in json.load(sys.stdin)["benchmarks"]:
+    if b["name"].startswith(sys.argv[1]) and b.get("aggregate_name") == "median":
+        print("%.1f" % b["cpu_time"])' "$1"
+}
+check_ms=$(cpu_of BM_CheckRules)
+sum_ms=$(cpu_of BM_SumRulesAndIndex)
+sumr_ms=$(cpu_of BM_SumRules/)
+echo "  check $check_ms ms CPU ($(awk -v t="$check_ms" 'BEGIN { printf "%.0f", 100e3 / t }') MB/s)," \
+    "sum over rules + index $sum_ms ms, over the rules alone $sumr_ms ms"
+echo "  ratio over rules + index $(ratio "$check_ms" "$sum_ms"), over the rules alone $(ratio "$check_ms" "$sumr_ms")"
+verdict "check / sum over rules + index" "$(ratio "$check_ms" "$sum_ms")" 1.5
+
+echo
+echo "== vorn check, a one-rule project, whole process, against /bin/true"
+"$bin/bench/vs_make_base" "$work/tiny" 1 >/dev/null
+read -r tw tc _ < <(cd "$work/tiny" && $T $((runs * 10)) -- "$bin/vorn" check bench.vrn)
+read -r bw bc _ < <($T $((runs * 10)) -- /bin/true)
+echo "  vorn check: wall $tw ms, CPU $tc ms; /bin/true: wall $bw ms, CPU $bc ms"
+echo "  ratio: wall $(ratio "$tw" "$bw"), CPU $(ratio "$tc" "$bc")"
+# 5 ms where /bin/true takes 3 ms.
+verdict "vorn check / true (CPU)" "$(ratio "$tc" "$bc")" 1.67
+
+echo
+echo "== vorn check, CLIPS and the byte-summing loop on rule bases (whole processes, CPU ms)"
+printf '  %-8s %8s %9s %9s %9s %9s %7s %7s\n' rules MB check sum clips check_MB/s /sum /clips
+declare -A ren_cpu
+for n in "${sizes[@]}"; do
+    dir=$work/$n
+    [ "$dir/load.bat" -nt "$bin/bench/vs_make_base" ] || nice "$bin/bench/vs_make_base" "$dir" "$n" >/dev/null
+    mb=$(awk -v b="$(stat -c %s "$dir/bench.rul")" 'BEGIN { printf "%.1f", b / 1e6 }')
+    read -r _ cc _ < <(cd "$dir" && nice $T "$runs" -- "$bin/vorn" check bench.vrn)
+    read -r _ sc _ < <(nice $T "$runs" -- "$bin/bench/vs_sum_bytes" "$dir/bench.rul" "$dir/bench.siz")
+    # CLIPS at a million rules takes minutes: one run there.
+    cr=$runs
+    [ "$n" -ge 1000000 ] && cr=1
+    if clipst=$(cd "$dir" && timeout 1200 nice $T "$cr" -- clips -f2 load.bat); then
+        read -r _ lc _ <<<"$clipst"
+        lr=$(ratio "$cc" "$lc")
+    else
+        lc=">1200000"
+        lr="-"
+    fi
+    printf '  %-8s %8s %9s %9s %9s %9.0f %7s %7s\n' "$n" "$mb" "$cc" "$sc" "$lc" \
+        "$(awk -v m="$mb" -v t="$cc" 'BEGIN { print m * 1000 / t }')" "$(ratio "$cc" "$sc")" "$lr"
+done
+
+echo
+echo "== vorn renumber (whole process; the file is already numbered, so it comes out the same)"
+printf '  %-8s %8s %9s %9s %9s %9s %7s\n' rules MB wall_ms cpu_ms MB/s peak_MB peak/file
+for n in "${sizes[@]}"; do
+    dir=$work/$n
+    cp "$dir/bench.rul" "$dir/renum.rul"
+    read -r rw rc rk < <(nice $T "$runs" -- "$bin/vorn" renumber "$dir/renum.rul")
+    cmp -s "$dir/bench.rul" "$dir/renum.rul" || { echo "  $n: the renumbered text differs"; fail=1; }
+    cmp -s "$dir/bench.siz" "$dir/renum.siz" || { echo "  $n: the index differs"; fail=1; }
+    # /usr/bin/time -v tells the peak memory the same way.
+    peak=$(nice /usr/bin/time -v "$bin/vorn" renumber "$dir/renum.rul" 2>&1 >/dev/null |
+        awk -F': ' '/Maximum resident/ { print $2 }')
+    bytes=$(stat -c %s "$dir/bench.rul")
+    ren_cpu[$n]=$rc
+    printf '  %-8s %8.1f %9s %9s %9.0f %9.1f %7.2f\n' "$n" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" \
+        "$rw" "$rc" "$(awk -v b="$bytes" -v t="$rc" 'BEGIN { print b / 1e3 / t }')" \
+        "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')" "$(awk -v k="$peak" -v b="$bytes" 'BEGIN { print k * 1024 / b }')"
+    rm -f "$dir/renum.rul" "$dir/renum.siz"
+    if [ "$n" -ge 100000 ]; then
+        verdict "renumber $n: CPU ms per MB (200 MB/s)" \
+            "$(awk -v b="$bytes" -v t="$rc" 'BEGIN { printf "%.2f", t / (b / 1e6) }')" 5
+        # 1.5 times the file and a few (8) MB.
+        verdict "renumber $n: peak MB" "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')" \
+            "$(awk -v b="$bytes" 'BEGIN { printf "%.1f", 1.5 * b / 1048576 + 8 }')"
+    fi
+done
+if [ -n "${ren_cpu[100000]:-}" ] && [ -n "${ren_cpu[1000000]:-}" ]; then
+    verdict "renumber 1M / 100k CPU" "$(ratio "${ren_cpu[1000000]}" "${ren_cpu[100000]}")" 10
+fi
+
+if [ -z "${NO_WINE:-}" ]; then
+    echo
+    echo "== the workbench's start to its About box under Wine, against a minimal window program"
+    cmake --preset win64 >/dev/null
+    cmake --build --preset win64 -j2 --target vornstudio vs_start_bench vs_minimal_window >/dev/null
+    source scripts/wine-env.sh
+    bash scripts/wine-prefix.sh
+    start=$work/start
+    mkdir -p "$start"
+    cp out/win64/vornstudio.exe out/win64/bench/win32/vs_start_bench.exe \
+        out/win64/bench/win32/vs_minimal_window.exe "$start/"
+    out=$(cd "$start" && xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+        "$WINE64" vs_start_bench.exe 1 vs_minimal_window.exe Minimal >/dev/null 2>&1
+        "$WINE64" vs_start_bench.exe '"$((runs * 3))"' vs_minimal_window.exe Minimal \
+            vornstudio.exe "About VornStudio"
+        "$WINESERVER" -k || true' 2>&1 | grep -v '^wine: ' | tr -d '\r')
+    echo "$out" | sed 's/^/  /'
+    verdict "start to About / minimal window" "$(echo "$out" | awk '/vornstudio/ { sub("x", "", $NF); print $NF }')" 1.3
+fi
+exit $fail

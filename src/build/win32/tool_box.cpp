@@ -1,0 +1,143 @@
+// The Compile Tools dialog: the four tool settings and the list of known
+// compiler utilities, which lives only in "toolfile.tol" and this dialog.
+#include <string>
+#include <vector>
+
+#include "build/toolfile.h"
+#include "build/win32/build_commands.h"
+#include "build/win32/build_ids.h"
+#include "core/fileio.h"
+#include "core/fixed.h"
+#include "shell/help.h"
+#include "shell/win32/app.h"
+#include "shell/win32/dlgcolor.h"
+#include "shell/win32/filedlg.h"
+#include "shell/win32/help.h"
+#include "shell/win32/msgbox.h"
+#include "shell/workspace.h"
+
+namespace {
+
+const char kCaption[] = "Compile Tools";
+
+// At most 254 characters, as the file's fields hold.
+std::string Field(HWND dlg, int id) {
+    char buf[vs::kPathField] = {};
+    GetDlgItemTextA(dlg, id, buf, sizeof buf);
+    return buf;
+}
+
+HWND Utilities(HWND dlg) {
+    return GetDlgItem(dlg, IDC_TB_UTILITY);
+}
+
+std::vector<std::string> ListedUtilities(HWND dlg) {
+    std::vector<std::string> rows;
+    HWND combo = Utilities(dlg);
+    LRESULT n = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+        std::vector<char> buf(static_cast<size_t>(SendMessageA(combo, CB_GETLBTEXTLEN, i, 0)) + 1);
+        SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buf.data()));
+        rows.emplace_back(buf.data());
+    }
+    return rows;
+}
+
+void AddUtility(HWND dlg, const std::string& path) {
+    SendMessageA(Utilities(dlg), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str()));
+}
+
+// The file's four texts replace the settings in memory. A file that does not
+// open leaves the utility field and list empty.
+void OnInit(HWND dlg) {
+    vs::ToolSettings& t = vs::Ws().Tools;
+    vs::Bytes b;
+    if (vs::ReadWhole(vs::ToolFilePath(vs::Ws()), b) == 0) {
+        vs::ToolSettings read = t;
+        vs::DecodeToolFile(b, read);
+        t.Path = read.Path;
+        t.Com = read.Com;
+        t.P_Com = read.P_Com;
+        t.Tool_P = read.Tool_P;
+        SetDlgItemTextA(dlg, IDC_TB_UTILITY, t.Com.c_str());
+        for (const auto& u : read.Utilities) AddUtility(dlg, u);
+    }
+    SetDlgItemTextA(dlg, IDC_TB_PATH, t.Path.c_str());
+    SetDlgItemTextA(dlg, IDC_TB_INCLUDE, t.P_Com.c_str());
+    SetDlgItemTextA(dlg, IDC_TB_TOOLPATH, t.Tool_P.c_str());
+}
+
+// Appends to the list; the field keeps its text.
+void OnAdd(HWND dlg) {
+    std::string path;
+    if (AskOpen({{" Compilers Files (*.exe)", "*.exe"}, {"All Files (*.*)", "*.*"}},
+                "Add Compiler File", ".exe", path, OFN_CREATEPROMPT))
+        AddUtility(dlg, path);
+}
+
+// The first entry that begins with the field's text, case ignored, as the
+// combo box itself searches.
+void OnRemove(HWND dlg) {
+    std::string text = Field(dlg, IDC_TB_UTILITY);
+    LRESULT row = SendMessageA(Utilities(dlg), CB_FINDSTRING, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>(text.c_str()));
+    if (row == CB_ERR) return;
+    SendMessageA(Utilities(dlg), CB_DELETESTRING, static_cast<WPARAM>(row), 0);
+    SetDlgItemTextA(dlg, IDC_TB_UTILITY, "");
+}
+
+// The settings in memory change even when the file cannot be written; the
+// file then keeps what it held.
+void OnOk(HWND dlg) {
+    vs::ToolSettings t;
+    t.Path = Field(dlg, IDC_TB_PATH);
+    t.Com = Field(dlg, IDC_TB_UTILITY);
+    t.P_Com = Field(dlg, IDC_TB_INCLUDE);
+    t.Tool_P = Field(dlg, IDC_TB_TOOLPATH);
+    t.Utilities = ListedUtilities(dlg);
+    if (vs::WriteWhole(vs::ToolFilePath(vs::Ws()), vs::EncodeToolFile(t)) != 0)
+        Say(dlg, "Creation Tool file error", kCaption);
+    t.Utilities.clear();
+    vs::Ws().Tools = t;
+    EndDialog(dlg, IDOK);
+}
+
+void OnHelp(HWND dlg) {
+    OpenHelp(dlg, vs::kHelpToolsBox);
+}
+
+INT_PTR CALLBACK ToolDlg(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
+    INT_PTR brush;
+    if (DlgColor(msg, wp, brush)) return brush;
+    switch (msg) {
+        case WM_INITDIALOG:
+            OnInit(dlg);
+            return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wp)) {
+                case IDC_TB_ADD:
+                    OnAdd(dlg);
+                    return TRUE;
+                case IDC_TB_REMOVE:
+                    OnRemove(dlg);
+                    return TRUE;
+                case IDOK:
+                    OnOk(dlg);
+                    return TRUE;
+                case IDCANCEL:  // also the close box
+                    EndDialog(dlg, IDCANCEL);
+                    return TRUE;
+                case IDC_TB_HELP:
+                    OnHelp(dlg);
+                    return TRUE;
+            }
+            break;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+void CompileTools(HWND frame) {
+    DialogBoxA(hInst, "Tool_Box", frame, ToolDlg);
+}

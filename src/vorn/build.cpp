@@ -1,0 +1,337 @@
+// vorn build and vorn run: the project's sources written as Compile writes
+// them, then compiled and linked with the runtime by the platform's own
+// compiler, started without a shell so that paths with blanks stay whole.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#else
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+extern char** environ;
+#endif
+
+#include "build/compile.h"
+#include "build/support.h"
+#include "core/fileio.h"
+#include "core/paths.h"
+#include "model/vsproject.h"
+#include "model/vssystems.h"
+#include "vorn/commands.h"
+
+#ifndef VORN_RUNTIME_DIR
+#define VORN_RUNTIME_DIR ""
+#endif
+
+namespace vs {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kRuntimeSources[] = {"apivorn.cpp", "vars.cpp",     "dfactres.cpp", "inf_eng.cpp",
+                                       "system.cpp",  "datafact.cpp", "numeric.cpp",  "utils.cpp"};
+
+struct VornPathChoice {
+    std::string path, from;
+};
+
+// The runtime's directory: the one given, else the VORN Path of the tool
+// settings in the current directory (as the workbench started there would
+// use), else the runtime of the source tree this vorn was built from.
+VornPathChoice ChooseVornPath(const std::string* given, const std::string& toolFile,
+                              const std::string& builtIn) {
+    if (given) return {*given, "--vorn-path"};
+    Bytes b;
+    if (FileExists(toolFile) && ReadWhole(toolFile, b) == 0) {
+        ToolSettings tools;
+        DecodeToolFile(b, tools);
+        if (!tools.Path.empty()) return {tools.Path, toolFile};
+    }
+    return {builtIn, "the runtime this vorn was built with"};
+}
+
+// Every file the sources are generated from.
+std::vector<std::string> ProjectInputs(const ProjectFiles& pro) {
+    std::vector<std::string> in = {pro.VORNName, pro.MainName, pro.ResAux, pro.DDEName};
+    in.insert(in.end(), pro.Externs.begin(), pro.Externs.end());
+    for (const std::string& lse : pro.Engines) {
+        in.push_back(lse);
+        Bytes b;
+        if (ReadLseFile(lse, b) != 0) continue;
+        LseFile f = DecodeLse(b);
+        for (const std::string* p :
+             {&f.KTypeName, &f.RuleName, &f.HeaderName, &f.VarName, &f.InitName})
+            in.push_back(*p);
+    }
+    std::erase(in, std::string());
+    return in;
+}
+
+// The program exists and no input is newer (a missing input is).
+bool ProgramIsCurrent(const std::string& program, const std::vector<std::string>& inputs) {
+    std::error_code ec;
+    const auto built = fs::last_write_time(program, ec);
+    if (ec) return false;
+    for (const std::string& f : inputs) {
+        const auto t = fs::last_write_time(f, ec);
+        if (ec || t > built) return false;
+    }
+    return true;
+}
+
+constexpr const char* kBuildUsage = "usage: vorn build FILE.vrn [--vorn-path DIR]";
+constexpr const char* kRunUsage = "usage: vorn run FILE.vrn [--vorn-path DIR] [-- ARGS...]";
+
+// The build's message boxes as lines on standard error.
+class StderrReporter : public Reporter {
+  public:
+    Answer Message(std::string_view text, std::string_view caption, unsigned) override {
+        std::fprintf(stderr, "vorn: %.*s: %.*s\n", int(caption.size()), caption.data(),
+                     int(text.size()), text.data());
+        return Answer::Ok;
+    }
+};
+
+struct Options {
+    std::string file, vornPath;
+    bool hasPath = false;
+    Args programArgs;
+};
+
+bool Parse(const Args& a, bool allowProgramArgs, Options& o) {
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == "--" && allowProgramArgs) {
+            o.programArgs.assign(a.begin() + long(i) + 1, a.end());
+            break;
+        }
+        if (a[i] == "--vorn-path" && !o.hasPath && i + 1 < a.size()) {
+            o.vornPath = a[++i];
+            o.hasPath = true;
+        } else if (o.file.empty() && !a[i].empty() && a[i][0] != '-') {
+            o.file = a[i];
+        } else {
+            return false;
+        }
+    }
+    return !o.file.empty();
+}
+
+#ifdef _WIN32
+// One argument as the C runtime's parser reads it back: quoted when it holds
+// a blank, a tab or a quote, with backslashes doubled before a quote.
+std::string QuoteArg(const std::string& s) {
+    if (!s.empty() && s.find_first_of(" \t\"") == std::string::npos) return s;
+    std::string q = "\"";
+    size_t slashes = 0;
+    for (char c : s) {
+        if (c == '\\') {
+            ++slashes;
+            continue;
+        }
+        q.append(c == '"' ? 2 * slashes + 1 : slashes, '\\');
+        slashes = 0;
+        q += c;
+    }
+    q.append(2 * slashes, '\\');
+    return q + "\"";
+}
+#endif
+
+// Runs a program with these arguments and waits for it: its exit status, or
+// -1 (errno set) when it could not be started. With toStderr, what it writes
+// on standard output goes to standard error.
+int Spawn(const std::vector<std::string>& argv, bool toStderr) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+#ifdef _WIN32
+    std::vector<std::string> quoted;
+    for (const std::string& s : argv) quoted.push_back(QuoteArg(s));
+    std::vector<const char*> p;
+    for (const std::string& s : quoted) p.push_back(s.c_str());
+    p.push_back(nullptr);
+    int saved = -1;
+    if (toStderr) {
+        saved = _dup(1);
+        _dup2(2, 1);
+    }
+    intptr_t rc = _spawnvp(_P_WAIT, argv[0].c_str(), p.data());
+    int err = errno;
+    if (saved >= 0) {
+        _dup2(saved, 1);
+        _close(saved);
+    }
+    errno = err;
+    return rc < 0 ? -1 : int(rc);
+#else
+    std::vector<char*> p;
+    for (const std::string& s : argv) p.push_back(const_cast<char*>(s.c_str()));
+    p.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    if (toStderr) posix_spawn_file_actions_adddup2(&fa, 2, 1);
+    pid_t pid;
+    int e = posix_spawnp(&pid, p[0], &fa, nullptr, p.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (e != 0) {
+        errno = e;
+        return -1;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+#endif
+}
+
+std::string Compiler() {
+    const char* cxx = std::getenv("VORN_CXX");
+    return cxx && *cxx ? cxx : "g++";
+}
+
+std::string ProgramOf(const BuildNames& n) {
+#ifdef _WIN32
+    return JoinPath(n.MainPath, "api" + n.base + ".exe");
+#else
+    return JoinPath(n.MainPath, "api" + n.base);
+#endif
+}
+
+struct Prepared {
+    ProjectFiles files;
+    BuildNames names;
+    std::string vornPath, program;
+};
+
+// Opens the project and settles the VORN Path: 0, or the exit code.
+int Prepare(const Options& o, FILE* out, Prepared& p) {
+    std::error_code ec;
+    std::string full = fs::absolute(o.file, ec).lexically_normal().string();
+    if (ec) full = o.file;
+    ScriptedReporter quiet;
+    VectorHost host;
+    VSPROJECT pro(quiet, host);
+    if (pro.OpenPro(FitField(full)) != 0) {
+        Fail(o.file + ": Open Error");
+        return 1;
+    }
+    const VornPathChoice choice =
+        ChooseVornPath(o.hasPath ? &o.vornPath : nullptr, "toolfile.tol", VORN_RUNTIME_DIR);
+    if (choice.path.empty() || !fs::is_directory(choice.path, ec)) {
+        Fail("VORN Path '" + choice.path + "' (from " + choice.from +
+             ") is not a directory here; give --vorn-path DIR");
+        return 2;
+    }
+    std::fprintf(out, "VORN Path: %s (from %s)\n", choice.path.c_str(), choice.from.c_str());
+    p.files = FilesOf(pro);
+    p.names = NamesOf(pro.VORNName);
+    p.vornPath = choice.path;
+    p.program = ProgramOf(p.names);
+    return 0;
+}
+
+// Generates the sources and compiles them: 0, 1 (a failure reported, or the
+// compiler failed) or 2 (the compiler cannot be run).
+int Build(const Prepared& p, FILE* out) {
+    StderrReporter rep;
+    if (GenerateSources(p.files, p.vornPath, "", rep) != 0) return 1;
+    const BuildNames& n = p.names;
+    for (const std::string& f :
+         {n.RulesH, n.RulesCpp, JoinPath(n.MainPath, "ddecom.h"),
+          JoinPath(n.MainPath, "ddecom.cpp"), JoinPath(n.MainPath, "consts.h"),
+          JoinPath(p.vornPath, "VornApi.h")})
+        std::fprintf(out, "%s\n", f.c_str());
+
+    const bool quiet = out == stderr;
+    std::vector<std::string> cmd = {
+        Compiler(),       "-g", "-O0", "-Wall", "-Wno-write-strings", "-I" + n.MainPath,
+        "-I" + p.vornPath};
+    for (const char* s : kRuntimeSources) cmd.push_back(JoinPath(p.vornPath, s));
+    cmd.push_back(JoinPath(n.MainPath, "ddecom.cpp"));
+    cmd.push_back(n.RulesCpp);
+#ifdef _WIN32
+    // The runtime's menu, bound in as the driver's resource compiler does.
+    const char* rc = std::getenv("VORN_WINDRES");
+    const std::string res = JoinPath(n.MainPath, "apivorn_res.o");
+    std::vector<std::string> windres = {rc && *rc ? rc : "windres",
+                                        "-I" + p.vornPath,
+                                        JoinPath(p.vornPath, "apivorn.rc"),
+                                        "-O",
+                                        "coff",
+                                        "-o",
+                                        res};
+    int wr = Spawn(windres, quiet);
+    if (wr != 0) {
+        Fail(wr < 0 ? windres[0] + ": cannot run: " + std::strerror(errno)
+                    : "the resource compiler failed");
+        return wr < 0 ? 2 : 1;
+    }
+    cmd.insert(cmd.end(), {res, "-mwindows", "-static"});
+#endif
+    cmd.insert(cmd.end(), {"-o", p.program});
+    std::fprintf(out, "%s: compiling and linking %s\n", cmd[0].c_str(), p.program.c_str());
+    const int status = Spawn(cmd, quiet);
+    if (status < 0) {
+        Fail(cmd[0] + ": cannot run: " + std::strerror(errno));
+        return 2;
+    }
+    if (status != 0) {
+        Fail(cmd[0] + " failed (exit status " + std::to_string(status) + "); " + p.program +
+             " was not built");
+        return 1;
+    }
+    std::fprintf(out, "built %s\n", p.program.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int CmdBuild(const Args& a) {
+    Options o;
+    if (!Parse(a, false, o)) {
+        Fail(kBuildUsage);
+        return 2;
+    }
+    Prepared p;
+    if (int rc = Prepare(o, stdout, p)) return rc;
+    return Build(p, stdout);
+}
+
+int CmdRun(const Args& a) {
+    Options o;
+    if (!Parse(a, true, o)) {
+        Fail(kRunUsage);
+        return 2;
+    }
+    // Standard output is the program's alone: the build speaks on standard error.
+    Prepared p;
+    if (int rc = Prepare(o, stderr, p)) return rc;
+    std::vector<std::string> inputs = ProjectInputs(p.files);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(p.vornPath, ec))
+        if (e.is_regular_file(ec) && !EqualNoCase(e.path().filename().string(), "VornApi.h"))
+            inputs.push_back(e.path().string());
+    if (!ProgramIsCurrent(p.program, inputs))
+        if (int rc = Build(p, stderr)) return rc;
+    std::vector<std::string> cmd = {p.program};
+    cmd.insert(cmd.end(), o.programArgs.begin(), o.programArgs.end());
+    const int status = Spawn(cmd, false);
+    if (status < 0) {
+        Fail(p.program + ": cannot run: " + std::strerror(errno));
+        return 2;
+    }
+    return status;
+}
+
+}  // namespace vs
