@@ -20,6 +20,9 @@ bool PathTooLong(const std::string& path) {
 Run PassArgs(CLI::App& cmd, int (*run)(const Args&)) {
     cmd.allow_extras();
     cmd.prefix_command();
+    // Its options are its own: none falls through to vorn's (--drive goes
+    // before the command name).
+    cmd.fallthrough(false);
     CLI::App* c = &cmd;
     return [c, run] { return run(c->remaining()); };
 }
