@@ -13,19 +13,31 @@ log=out/test-summary.log
 
 cmake --preset native >/dev/null
 cmake --build --preset native
-ctest --preset native | tee -a "$log"
+ctest --preset native -j2 | tee -a "$log"
 
 # The same tests once more under the sanitizers; counted apart below, so the
 # total stays the number of distinct tests.
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-ctest --preset asan | tee out/test-asan.log
+ctest --preset asan -j2 | tee out/test-asan.log
 asan=$(awk '/tests failed out of/ {n += $NF} END {print n + 0}' out/test-asan.log)
+
+# The 32-bit build is build-only (its programs, not the tests it cannot run):
+# it runs beside the fuzzing, which keeps one core busy at a time.
+(cmake --preset win32 -DBUILD_TESTING=OFF >/dev/null && cmake --build --preset win32 -j1) \
+  >out/win32-build.log 2>&1 &
+win32_build=$!
 
 bash scripts/fuzz.sh 20
 
 cmake --preset win64 >/dev/null
 cmake --build --preset win64
+# Done before the Win32 suite, whose windows want the machine to themselves.
+if ! wait "$win32_build"; then
+  cat out/win32-build.log
+  echo "test: the 32-bit build failed"
+  exit 1
+fi
 source scripts/wine-env.sh
 bash scripts/wine-prefix.sh
 # One wineserver for the whole run, so each test program starts quickly.
@@ -45,9 +57,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
 # A project the workbench saved under Wine, read back by the native `vorn`
 # (skipped in the first native run, before the Win32 suite had saved it).
 VS_WINE_REQUIRED=1 ctest --preset native -R VornWine
-
-cmake --preset win32 >/dev/null
-cmake --build --preset win32
 
 total=$(awk '/tests failed out of/ {n += $NF} END {print n + 0}' "$log")
 echo "sanitizers: the $asan native tests passed again under ASan and UBSan"

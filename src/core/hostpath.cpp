@@ -31,10 +31,10 @@ DriveMap WineDrives() {
     return m;
 }
 
-bool AddDrive(DriveMap& map, std::string_view spec) {
-    int d = DriveIndex(spec);
-    if (d < 0 || spec.size() < 4 || spec[2] != '=') return false;
-    map.dir[d] = std::string(spec.substr(3));
+bool AddDrive(DriveMap& map, std::string_view entry) {
+    int d = DriveIndex(entry);
+    if (d < 0 || entry.size() < 4 || entry[2] != '=') return false;
+    map.dir[d] = std::string(entry.substr(3));
     return true;
 }
 

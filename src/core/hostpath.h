@@ -17,7 +17,7 @@ struct DriveMap {
 // Wine's own: Z: is the root of the file system.
 DriveMap WineDrives();
 // Adds "X:=DIR" to the map; false when the text is not of that form.
-bool AddDrive(DriveMap& map, std::string_view spec);
+bool AddDrive(DriveMap& map, std::string_view entry);
 // Adds every "X:=DIR" of a list separated by ";"; the first entry not of
 // that form in bad, and false.
 bool AddDrives(DriveMap& map, std::string_view list, std::string* bad);
