@@ -1,6 +1,24 @@
 #include "core/dat.h"
 
+#include <iterator>
+
 namespace vs {
+
+Dat MakeDat(const std::string& name, int32_t ident, const std::string& type,
+            const std::string& desc, const std::string& units, std::initializer_list<double> v) {
+    Dat d;
+    d.Name = name;
+    d.Ident = ident;
+    d.KnowType = type;
+    d.Description = desc;
+    d.Units = units;
+    double* f[] = {&d.inf_limit, &d.sup_limit, &d.Step, &d.lowest,
+                   &d.low,       &d.normal,    &d.high, &d.highest};
+    size_t i = 0;
+    for (double x : v)
+        if (i < std::size(f)) *f[i++] = x;
+    return d;
+}
 
 bool DecodeDat(ByteReader& r, Dat& out) {
     if (r.Remaining() < kDatSize) return false;

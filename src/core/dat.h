@@ -2,6 +2,7 @@
 // (.fac) is a flat run of them; a system file (.lse) holds copies.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ struct Dat {
     int32_t Interval = 0;
     int32_t Ident = 0;
 };
+
+// A fact from its texts and Ident, with its limits and reference values in
+// record order (inf_limit, sup_limit, Step, lowest, low, normal, high,
+// highest); those not given stay 0.
+Dat MakeDat(const std::string& name, int32_t ident, const std::string& type,
+            const std::string& desc, const std::string& units, std::initializer_list<double> v);
 
 // Reads one record; with fewer than 287 bytes left it consumes nothing and
 // returns false.

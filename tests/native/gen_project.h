@@ -18,18 +18,7 @@
 
 inline vs::Dat GenFact(const char* name, int32_t ident, const char* type, const char* desc,
                        const char* units, std::initializer_list<double> v) {
-    vs::Dat d;
-    d.Name = name;
-    d.Ident = ident;
-    d.KnowType = type;
-    d.Description = desc;
-    d.Units = units;
-    double* f[] = {&d.inf_limit, &d.sup_limit, &d.Step, &d.lowest,
-                   &d.low,       &d.normal,    &d.high, &d.highest};
-    size_t i = 0;
-    for (double x : v) *f[i++] = x;
-    d.Interval = 7;  // not used by the generator
-    return d;
+    return vs::MakeDat(name, ident, type, desc, units, v);
 }
 
 inline std::string GenFixture(const std::string& name) {

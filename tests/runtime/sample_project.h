@@ -43,17 +43,7 @@ inline std::string Names(std::initializer_list<const char*> names) {
 
 inline vs::Dat Fact(const char* name, int ident, const char* type, const char* desc,
                     const char* units, std::initializer_list<double> v) {
-    vs::Dat d;
-    d.Name = name;
-    d.Ident = ident;
-    d.KnowType = type;
-    d.Description = desc;
-    d.Units = units;
-    double* f[] = {&d.inf_limit, &d.sup_limit, &d.Step, &d.lowest,
-                   &d.low,       &d.normal,    &d.high, &d.highest};
-    size_t i = 0;
-    for (double x : v) *f[i++] = x;
-    return d;
+    return vs::MakeDat(name, ident, type, desc, units, v);
 }
 
 inline std::string Crlf(const std::string& s) {
