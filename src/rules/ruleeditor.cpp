@@ -120,6 +120,15 @@ void RuleEditor::RemoveRule() {
     t.erase(r->begin, r->end - r->begin);
     --st_.RuleNum;
     text_.SetText(std::move(t));
+    if (!kept_) {
+        KeptIndex k{st_.RuleSize, std::nullopt};
+        Bytes old;
+        if (ReadWhole(st_.RuleSize, old) == 0)
+            k.bytes = std::move(old);
+        else if (FileExists(st_.RuleSize))
+            k.path.clear();  // unreadable: nothing that could be put back
+        kept_ = std::move(k);
+    }
     ReNumRules(text_, rules_, 1, st_, rep_);
     mod = 1;
 }
@@ -147,9 +156,28 @@ void RuleEditor::Rename(const std::string& path) {
 int RuleEditor::Save() {
     int r = SaveRules(text_, rules_, st_, rep_);
     // A failed save keeps the changes marked, so that closing still asks.
-    if (r == 0) mod = 0;
+    if (r == 0) {
+        mod = 0;
+        if (kept_ && kept_->path != st_.RuleSize) PutIndexBack();
+        kept_.reset();
+    }
     st_.RuleNum = rules_.Count();
     return r;
+}
+
+int RuleEditor::PutIndexBack() {
+    int err = 0;
+    if (!kept_->path.empty())
+        err = kept_->bytes ? WriteWhole(kept_->path, *kept_->bytes) : RemoveFile(kept_->path);
+    if (err == ENOENT && !kept_->bytes) err = 0;  // already gone
+    if (err) rep_.GetErr(err);
+    return err;
+}
+
+int RuleEditor::Discard() {
+    int err = kept_ ? PutIndexBack() : 0;
+    kept_.reset();
+    return err;
 }
 
 bool RuleEditor::Open(const std::string& path) {

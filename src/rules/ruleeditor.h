@@ -56,7 +56,8 @@ class RuleEditor {
     void AddTag(std::string_view tag);
     // "Remove Rule" on the selected rule; the index is rewritten at once,
     // the rules file only by a save. Nothing when no rule is selected or the
-    // numbering had to rewrite a number (the list was refilled).
+    // numbering had to rewrite a number (the list was refilled). The index as
+    // it was before is kept until the text is saved or given up.
     void RemoveRule();
     // "Move Rule": the selected rule's text added to the file that askFile
     // names; the current text, its index and `mod` stay as they are.
@@ -69,8 +70,14 @@ class RuleEditor {
     // The rules file in hand becomes path, its index derived from it.
     void Rename(const std::string& path);
     // SaveRules; `mod` is cleared only when both files were written.
-    // RuleNum = the rules listed. 0, or -1 (reported).
+    // RuleNum = the rules listed. 0, or -1 (reported). A save under another
+    // name gives the old name's index back what Remove Rule took from it.
     int Save();
+    // The changes are given up ("No" at the save prompt): an index that
+    // Remove Rule rewrote gets its old content back (or is removed again
+    // when there was none), so that it agrees with the rules file on disk.
+    // 0, or the errno already reported.
+    int Discard();
     // "Open Rules": false (reported) when the file cannot be read, and then
     // nothing changes; else the text, the file in hand and the whole index.
     bool Open(const std::string& path);
@@ -81,6 +88,15 @@ class RuleEditor {
 
   private:
     void FillList(bool every);
+    int PutIndexBack();
+
+    // The index file as it was before Remove Rule first rewrote it since the
+    // last save: its path, and its bytes (none: there was no such file).
+    struct KeptIndex {
+        std::string path;
+        std::optional<Bytes> bytes;
+    };
+    std::optional<KeptIndex> kept_;
 
     RulesText& text_;
     Lines& rules_;

@@ -185,6 +185,55 @@ TEST(RuleEditor, RemoveRuleRewritesTheIndexButNotTheRulesFile) {
     EXPECT_EQ(Slurp(d.Path("r.rul")), kThree);
 }
 
+// Remove Rule rewrites the index at once; when the text is then given up
+// or saved under another name, the old name's index agrees again with its
+// rules file, which the editor never touched.
+TEST(RuleEditor, AnIndexRewrittenByRemoveRuleIsPutBackWhenTheTextIsNotSavedThere) {
+    const vs::Bytes oldIndex = Index({{"Rule 1", 0}, {"Rule 2", 0}, {"Rule 3", 0}});
+    struct {
+        const char* what;
+        bool indexBefore;
+        int removes;
+        const char* then;  // "discard", "save", "save as", "save then discard"
+        bool oldIndexAfter;
+    } cases[] = {
+        {"given up", true, 1, "discard", true},
+        {"two removes given up", true, 2, "discard", true},
+        {"no index before, given up", false, 1, "discard", false},
+        {"saved under another name", true, 1, "save as", true},
+        {"saved in place, then given up", true, 1, "save then discard", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir d;
+        WriteText(d.Path("r.rul"), kThree);
+        if (c.indexBefore) WriteBytes(d.Path("r.siz"), oldIndex);
+        Editor e(d, kThree);
+        vs::ReNumRules(e.text, e.list, 0, e.st, e.rep);
+        for (int i = 0; i < c.removes; ++i) {
+            e.list.Select(0);
+            e.ed.RemoveRule();
+        }
+        ASSERT_TRUE(vs::FileExists(d.Path("r.siz")));
+        const std::string then = c.then;
+        if (then == "save as") {
+            e.ed.Rename(d.Path("s.rul"));
+            ASSERT_EQ(e.ed.Save(), 0);
+            EXPECT_EQ(vs::ReadRuleIndex(ReadBytes(d.Path("s.siz"))).size(), size_t(3 - c.removes));
+        } else if (then == "save then discard") {
+            ASSERT_EQ(e.ed.Save(), 0);
+        }
+        if (then != "save as") EXPECT_EQ(e.ed.Discard(), 0);
+        if (c.oldIndexAfter)
+            EXPECT_EQ(ReadBytes(d.Path("r.siz")), oldIndex);
+        else if (c.indexBefore)
+            EXPECT_EQ(vs::ReadRuleIndex(ReadBytes(d.Path("r.siz"))).size(), 2u);
+        else
+            EXPECT_FALSE(vs::FileExists(d.Path("r.siz")));
+        EXPECT_TRUE(e.rep.shown.empty());
+    }
+}
+
 TEST(RuleEditor, RemoveAndMoveDoNothingWithoutASelectionThatStands) {
     ScratchDir d;
     WriteText(d.Path("other.rul"), "X\r\n");

@@ -195,7 +195,7 @@ TEST_F(RuleBox, ButtonsAndTagsWriteAtTheVeryEndOfTheText) {
               (FileFilters{{"VORN Tags Files (*.tag)", "*.tag"}, {" All Files (*.*)", "*.*"}}));
 }
 
-TEST_F(RuleBox, RemoveRuleRewritesTheIndexAtOnceAndTheRulesFileOnlyOnASave) {
+TEST_F(RuleBox, RemoveRuleRewritesTheIndexAtOnceAndNoAtTheCloseTakesItBack) {
     // An untitled rules file and index left in the current directory are
     // what the editor starts with.
     WriteFile("untitled.rul", kThree);
@@ -229,6 +229,8 @@ TEST_F(RuleBox, RemoveRuleRewritesTheIndexAtOnceAndTheRulesFileOnlyOnASave) {
     });
     EXPECT_EQ(shown.size(), 2u);
     EXPECT_EQ(ReadFile(Path("untitled.rul")), kThree);
+    // Given up: the index agrees with the rules file again.
+    EXPECT_EQ(ReadFile(Path("untitled.siz")), oldIndex);
 }
 
 TEST_F(RuleBox, MoveRuleAddsTheRuleToTheOtherFileOnALineOfItsOwn) {

@@ -82,7 +82,10 @@ bool SavePrompt(RuleBox& b) {
     if (!b.ed.Changed(b.text.Modified())) return true;
     int answer = Ask(b.dlg, "Rules File has been changed. Save before Close?", "Rules");
     if (answer == IDCANCEL) return false;
-    if (answer != IDYES) return true;
+    if (answer != IDYES) {
+        b.ed.Discard();
+        return true;
+    }
     std::string name;
     // Without a name the text is still saved, as "untitled.rul" here.
     if (b.ed.Untitled() && AskRulesName(name)) Rename(b, name);

@@ -4,6 +4,19 @@
 
 namespace {
 
+// The shell library pulls many others in when it loads: loaded when a file
+// is first opened with its program, not before the first window.
+using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+ShellExecuteFn ShellOpen() {
+    static const ShellExecuteFn f = [] {
+        HMODULE m = LoadLibraryA("shell32.dll");
+        return m ? reinterpret_cast<ShellExecuteFn>(
+                       reinterpret_cast<void*>(GetProcAddress(m, "ShellExecuteA")))
+                 : nullptr;
+    }();
+    return f;
+}
+
 ProcessHook& Hook() {
     static ProcessHook hook;
     return hook;
@@ -28,8 +41,13 @@ ProcessAnswer StartProcess(const ProcessRequest& rq) {
     ProcessAnswer a;
     if (rq.open) {
         // Values above 32 mean it started.
-        INT_PTR rc = INT_PTR(ShellExecuteA(nullptr, "open", rq.commandLine.c_str(), nullptr,
-                                           nullptr, SW_SHOWNORMAL));
+        ShellExecuteFn open = ShellOpen();
+        if (!open) {
+            a.error = GetLastError();
+            return a;
+        }
+        INT_PTR rc =
+            INT_PTR(open(nullptr, "open", rq.commandLine.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
         a.started = rc > 32;
         if (!a.started) a.error = DWORD(rc);
         return a;
