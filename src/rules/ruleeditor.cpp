@@ -169,7 +169,6 @@ int RuleEditor::PutIndexBack() {
     int err = 0;
     if (!kept_->path.empty())
         err = kept_->bytes ? WriteWhole(kept_->path, *kept_->bytes) : RemoveFile(kept_->path);
-    if (err == ENOENT && !kept_->bytes) err = 0;  // already gone
     if (err) rep_.GetErr(err);
     return err;
 }

@@ -1,5 +1,8 @@
 // The process-start and file-dialog seams: what they do and how a test
 // answers them.
+#include <windows.h>
+#include <shellapi.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -25,6 +28,16 @@ TEST_F(Workbench, StartProcessRunsTheCommandAndTakesItsOutput) {
 }
 
 // A command line of 1,000 characters reaches the program whole.
+// Opening a document goes through the shell library, loaded on first use.
+TEST_F(Workbench, StartProcessOpensADocumentThroughTheShell) {
+    ProcessRequest rq;
+    rq.commandLine = Path("no-such-page.htm");
+    rq.open = true;
+    ProcessAnswer a = StartProcess(rq);
+    EXPECT_FALSE(a.started);
+    EXPECT_EQ(a.error, DWORD(SE_ERR_FNF));
+}
+
 TEST_F(Workbench, StartProcessTakesALongCommandLine) {
     const std::string word(984, 'x');
     ProcessRequest rq;

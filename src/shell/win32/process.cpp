@@ -1,7 +1,5 @@
 #include "shell/win32/process.h"
 
-#include <shellapi.h>
-
 namespace {
 
 // The shell library pulls many others in when it loads: loaded when a file
