@@ -53,7 +53,7 @@ echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo
 echo "== checker (bench): 100 MB of rules with their index, against summing every byte"
-json=$(nice "$bin/bench/vs_bench" --benchmark_filter='BM_SumRulesAndIndex|BM_SumRules/|BM_CheckRules' \
+json=$(nice "$bin/bench/vs_bench" --benchmark_filter='BM_SumScalar|BM_SumRulesAndIndex|BM_SumRules/|BM_CheckRules' \
     --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
     --benchmark_format=json 2>/dev/null)
 cpu_of() {  # the median CPU time of a benchmark, in ms
@@ -65,9 +65,13 @@ for b in json.load(sys.stdin)["benchmarks"]:
 check_ms=$(cpu_of BM_CheckRules)
 sum_ms=$(cpu_of BM_SumRulesAndIndex)
 sumr_ms=$(cpu_of BM_SumRules/)
+scalar_ms=$(cpu_of BM_SumScalar)
 echo "  check $check_ms ms CPU ($(awk -v t="$check_ms" 'BEGIN { printf "%.0f", 100e3 / t }') MB/s)," \
     "sum over rules + index $sum_ms ms, over the rules alone $sumr_ms ms"
 echo "  ratio over rules + index $(ratio "$check_ms" "$sum_ms"), over the rules alone $(ratio "$check_ms" "$sumr_ms")"
+# The same loop compiled one byte at a time, for the record: the figures the
+# target was first given against match that loop.
+echo "  the loop kept to one byte at a time: $scalar_ms ms, ratio $(ratio "$check_ms" "$scalar_ms")"
 verdict "check / sum over rules + index" "$(ratio "$check_ms" "$sum_ms")" 1.5
 
 echo
