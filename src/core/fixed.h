@@ -35,6 +35,10 @@ class ByteWriter {
     void Raw(const uint8_t* p, size_t n) { buf_.insert(buf_.end(), p, p + n); }
     const Bytes& bytes() const { return buf_; }
     Bytes take() { return std::move(buf_); }
+    // Empties the buffer and keeps its memory, for a writer that flushes
+    // again and again.
+    void Clear() { buf_.clear(); }
+    void Reserve(size_t n) { buf_.reserve(n); }
 
   private:
     uint8_t* Grow(size_t n);

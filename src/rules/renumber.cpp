@@ -1,9 +1,15 @@
 #include "rules/renumber.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
+
+#include "core/hostpath.h"
+#include "core/safefile.h"
 
 namespace vs {
 
@@ -21,23 +27,36 @@ struct Keyword {
 };
 
 // The rules text as the numbering edits it, in one buffer with a gap: the
-// edited text before the gap, the untouched rest of the original at the end
-// of the buffer. Every edit and every search starts at or after the current
-// scan, so the gap only moves forward: each character of the original moves
-// at most twice, and each stretch of it is searched about once, whatever the
-// number of edits. Until the first edit the gap is empty and nothing moves.
+// edited text before the gap, the untouched rest of the original after it.
+// Every edit and every search starts at or after the current scan, so the gap
+// only moves forward: each character of the original moves at most twice,
+// and each stretch of it is searched about once, whatever the number of
+// edits. Until the first edit the gap is empty and nothing moves.
+//
+// The original is either whole in the buffer from the start, or read from a
+// file as the searches reach it; then the edited text before the scan, which
+// nothing touches again, goes out to the new file whenever the buffer needs
+// room, so that the buffer holds about a rule's worth of text however large
+// the file.
 class WorkText {
   public:
-    explicit WorkText(std::string text) : buf_(std::move(text)), size_(buf_.size()) {
-        // Room for the edits of an ordinary text without growing: in place
-        // when the text came with the capacity (NumberingRoom).
-        buf_.resize(size_ + NumberingRoom(size_));
+    // The whole text, edited in place when it came with the room
+    // (NumberingRoom).
+    explicit WorkText(std::string text) : buf_(std::move(text)), oe_(buf_.size()), eof_(true) {
+        buf_.resize(oe_ + NumberingRoom(oe_));
     }
-    size_t Size() const { return ze_ + (size_ - o_); }
-    char At(size_t g) const {
-        if (g < ze_) return buf_[g];
-        size_t i = g - ze_ + o_;
-        return i < size_ ? buf_[i + d_] : '\0';
+    // A text read from in, written to out as the numbering passes it.
+    WorkText(std::FILE* in, SafeFile& out, size_t window)
+        : buf_(std::max<size_t>(window, 16), '\0'), in_(in), out_(&out) {}
+
+    size_t Size() {
+        Load(SIZE_MAX);
+        return Edited() + (oe_ - ob_);
+    }
+    char At(size_t g) {
+        if (g < Edited()) return buf_[g - base_];
+        const size_t i = g - Edited() + o_;
+        return Load(i + 1) ? Orig(i) : '\0';
     }
     // FindStr from q over the whole text.
     ptrdiff_t Find(Keyword& kw, size_t q);
@@ -46,53 +65,110 @@ class WorkText {
         Reach(g + n);
         if (s.size() > n) Room(s.size() - n);
         char* b = buf_.data();
-        std::memmove(b + g + s.size(), b + g + n, ze_ - g - n);
-        std::memcpy(b + g, s.data(), s.size());
+        const size_t at = g - base_;
+        std::memmove(b + at + s.size(), b + at + n, ze_ - at - n);
+        std::memcpy(b + at, s.data(), s.size());
         ze_ = ze_ + s.size() - n;
     }
+    // Nothing before text position g is read or changed again.
+    void Settle(size_t g) { settled_ = std::max(settled_, g); }
+    // The whole text, of a text held whole.
     std::string Take();
+    // Writes the rest of a text read from a file; 0, or the errno of a read.
+    int Drain();
 
   private:
+    size_t Edited() const { return base_ + ze_; }       // text positions edited
+    size_t Loaded() const { return o_ + (oe_ - ob_); }  // original characters read
+    char Orig(size_t i) const { return buf_[ob_ + (i - o_)]; }
+    // Reads the original up to position upto, if it is that long.
+    bool Load(size_t upto);
+    // Writes out what is settled and packs the rest at the buffer's start.
+    void Compact();
     // Brings the original up to text position g before the gap.
     void Reach(size_t g) {
-        if (g <= ze_) return;
-        size_t n = std::min(g - ze_, size_ - o_);
+        if (g > Edited()) Load(o_ + (g - Edited()));
+        Pass(g);
+    }
+    // The same within what is read.
+    void Pass(size_t g) {
+        if (g <= Edited()) return;
+        const size_t n = std::min(g - Edited(), oe_ - ob_);
         if (n == 0) return;
-        before_ = buf_[o_ + n - 1 + d_];
-        if (o_ + d_ != ze_) std::memmove(buf_.data() + ze_, buf_.data() + o_ + d_, n);
+        before_ = buf_[ob_ + n - 1];
+        if (ob_ != ze_) std::memmove(buf_.data() + ze_, buf_.data() + ob_, n);
         ze_ += n;
+        ob_ += n;
         o_ += n;
     }
     // The original's character before position i > 0 of it, from o_ on.
-    char OrigBefore(size_t i) const { return i == o_ ? before_ : buf_[i - 1 + d_]; }
+    char OrigBefore(size_t i) { return i == o_ ? before_ : Load(i) ? Orig(i - 1) : '\0'; }
     // At least n bytes of gap.
     void Room(size_t n);
     ptrdiff_t FindInOrig(Keyword& kw, size_t i);
 
     std::string buf_;
-    size_t size_;    // of the original, whose position i lies at buf_[i + d_] from o_ on
-    size_t ze_ = 0;  // the edited text is buf_[0, ze_)
-    size_t o_ = 0;   // start of the untouched rest of the original
-    size_t d_ = 0;
+    size_t base_ = 0;  // text position of buf_[0]; what lies before is written out
+    size_t ze_ = 0;    // the edited text is buf_[0, ze_)
+    size_t ob_ = 0;    // the original from position o_ on lies at buf_[ob_, oe_)
+    size_t oe_ = 0;
+    size_t o_ = 0;     // start of the untouched rest of the original
     char before_ = 0;  // the original's character before o_
+    size_t settled_ = 0;
+    std::FILE* in_ = nullptr;
+    SafeFile* out_ = nullptr;
+    bool eof_ = false;
+    int readErr_ = 0;
 };
 
+bool WorkText::Load(size_t upto) {
+    while (Loaded() < upto && !eof_) {
+        if (oe_ == buf_.size()) Compact();
+        const size_t got = std::fread(buf_.data() + oe_, 1, buf_.size() - oe_, in_);
+        if (got == 0) {
+            eof_ = true;
+            if (std::ferror(in_)) readErr_ = ErrnoOr(EIO);
+        }
+        oe_ += got;
+    }
+    return Loaded() >= upto;
+}
+
+void WorkText::Compact() {
+    Pass(settled_);
+    const size_t s = std::min(settled_, Edited());
+    if (s > base_) {
+        out_->Write(buf_.data(), s - base_);
+        std::memmove(buf_.data(), buf_.data() + (s - base_), Edited() - s);
+        ze_ -= s - base_;
+        base_ = s;
+    }
+    // A gap kept for the edits to come, and at least half the buffer free
+    // for reading: a buffer that must grow doubles, so the moves stay linear.
+    const size_t rest = oe_ - ob_, gap = buf_.size() / 16;
+    const size_t need = ze_ + gap + rest;
+    if (need > buf_.size() / 2) buf_.resize(2 * need);
+    std::memmove(buf_.data() + ze_ + gap, buf_.data() + ob_, rest);
+    ob_ = ze_ + gap;
+    oe_ = ob_ + rest;
+}
+
 void WorkText::Room(size_t n) {
-    size_t gap = o_ + d_ - ze_;
-    if (gap >= n) return;
-    const size_t rest = size_ - o_;
+    if (ob_ - ze_ >= n) return;
+    const size_t rest = oe_ - ob_;
     if (buf_.size() - ze_ - rest < n) {
         // A text that grows by more than its room: a larger buffer, by a
         // quarter at least so that the copies stay linear in all.
         std::string bigger(buf_.size() + std::max(n, buf_.size() / 4), '\0');
         std::memcpy(bigger.data(), buf_.data(), ze_);
-        std::memcpy(bigger.data() + bigger.size() - rest, buf_.data() + o_ + d_, rest);
+        std::memcpy(bigger.data() + bigger.size() - rest, buf_.data() + ob_, rest);
         buf_.swap(bigger);
     } else {
         // The first edit opens the gap: the rest goes to the end of the buffer.
-        std::memmove(buf_.data() + buf_.size() - rest, buf_.data() + o_ + d_, rest);
+        std::memmove(buf_.data() + buf_.size() - rest, buf_.data() + ob_, rest);
     }
-    d_ = buf_.size() - size_;
+    ob_ = buf_.size() - rest;
+    oe_ = buf_.size();
 }
 
 ptrdiff_t WorkText::Find(Keyword& kw, size_t q) {
@@ -104,9 +180,9 @@ ptrdiff_t WorkText::Find(Keyword& kw, size_t q) {
         return false;
     };
     size_t g = q;
-    for (; g < ze_; ++g)
-        if (step(buf_[g])) return ptrdiff_t(g + 1 - name.size());
-    const ptrdiff_t shift = ptrdiff_t(ze_) - ptrdiff_t(o_);  // text position of original i
+    for (; g < Edited(); ++g)
+        if (step(buf_[g - base_])) return ptrdiff_t(g + 1 - name.size());
+    const ptrdiff_t shift = ptrdiff_t(Edited()) - ptrdiff_t(o_);  // text position of original i
     size_t i = size_t(ptrdiff_t(g) - shift);
     for (;;) {
         // Every search is idle after a character that ends no proper prefix,
@@ -115,90 +191,141 @@ ptrdiff_t WorkText::Find(Keyword& kw, size_t q) {
             ptrdiff_t r = FindInOrig(kw, i);
             return r < 0 ? -1 : r + shift;
         }
-        if (i >= size_) return -1;
-        if (step(buf_[d_ + i++])) return ptrdiff_t(i - name.size()) + shift;
+        if (!Load(i + 1)) return -1;
+        if (step(Orig(i++))) return ptrdiff_t(i - name.size()) + shift;
     }
 }
 
+// FindStr over the original from i, reading on as far as it needs.
 ptrdiff_t WorkText::FindInOrig(Keyword& kw, size_t i) {
-    ptrdiff_t p = ptrdiff_t(i);
+    const ptrdiff_t p = ptrdiff_t(i);
     if (kw.lo >= 0 && p >= kw.lo && (kw.res < 0 || p <= kw.res)) return kw.res;
-    char name[8] = {};
-    kw.name.copy(name, sizeof name - 1);
     kw.lo = p;
-    // The original's end is followed by a zero in the buffer: the gap's
-    // filler, or the string's own terminator.
-    kw.res = FindStr(name, buf_.data() + d_, ptrdiff_t(size_) + 1, p);
-    return kw.res;
+    kw.res = -1;
+    const std::string_view name = kw.name;
+    for (size_t from = i;;) {
+        const size_t end = Loaded();
+        // The search is idle at from; a match begun at the end of what is
+        // read goes on from its first character once more is.
+        size_t idle = end;
+        while (from < end) {
+            const char* o = buf_.data() + ob_;
+            auto* hit = static_cast<const char*>(std::memchr(o + (from - o_), name[0], end - from));
+            if (!hit) break;
+            const size_t start = size_t(hit - o) + o_;
+            size_t k = 1, at = start + 1;
+            while (k < name.size() && at < end && Orig(at) == name[k]) ++at, ++k;
+            if (k == name.size()) return kw.res = ptrdiff_t(start);
+            if (at == end) {
+                idle = start;
+                break;
+            }
+            from = at + 1;  // the character that broke the match is not tried again
+        }
+        if (!Load(end + 1)) return -1;
+        from = idle;
+    }
 }
 
 std::string WorkText::Take() {
-    const size_t rest = size_ - o_;
-    if (o_ + d_ != ze_) std::memmove(buf_.data() + ze_, buf_.data() + o_ + d_, rest);
+    const size_t rest = oe_ - ob_;
+    if (ob_ != ze_) std::memmove(buf_.data() + ze_, buf_.data() + ob_, rest);
     buf_.resize(ze_ + rest);
     return std::move(buf_);
+}
+
+int WorkText::Drain() {
+    out_->Write(buf_.data(), ze_);
+    for (;;) {
+        out_->Write(buf_.data() + ob_, oe_ - ob_);
+        if (eof_) return readErr_;
+        o_ += oe_ - ob_;
+        ze_ = ob_ = oe_ = 0;
+        Load(o_ + 1);
+    }
 }
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Numbers the rules of t and refills the list; returns the number of rules.
+// result becomes -1 when a rule number had to be rewritten.
+int NumberRules(WorkText& t, Lines& rules, RuleIndexWriter* idx, int& result) {
+    long long count = 0;
+    rules.Clear();
+    Keyword rule{"Rule"}, endRule{"EndRule"};
+    size_t scan = 0;
+    for (;;) {
+        t.Settle(scan);
+        ++count;
+        ptrdiff_t a = t.Find(rule, scan);
+        if (a < 0) break;
+        ptrdiff_t b = t.Find(endRule, scan);
+        if (b >= 0 && b < a) {
+            // The "Rule" found is the tail of an "EndRule" without a rule.
+            t.Insert(b, "Rule\r\n");
+            a = t.Find(rule, scan);
+            b = t.Find(endRule, scan);
+            if (a < 0) break;
+        }
+        // This rule's "EndRule": the one found, or the one inserted.
+        ptrdiff_t end = b;
+        ptrdiff_t next = t.Find(rule, a + 4);
+        if (b < 0 || (next >= 0 && next < b)) {
+            end = next >= 0 ? next : ptrdiff_t(t.Size());
+            t.Insert(end, "EndRule\r\n");
+        }
+        if (t.At(a + 4) != ' ') {
+            t.Insert(a + 4, " ");
+            if (end >= a + 4) ++end;
+        }
+        // The whole digit run, however long, is compared and replaced.
+        size_t d = a + 5, e = d;
+        while (IsDigit(t.At(e))) ++e;
+        std::string num = std::to_string(count);
+        bool same = e - d == num.size();
+        for (size_t j = 0; same && j < num.size(); ++j) same = t.At(d + j) == num[j];
+        if (!same) {
+            result = -1;
+            t.Replace(d, e - d, num);
+            if (end >= ptrdiff_t(d)) end += ptrdiff_t(num.size()) - ptrdiff_t(e - d);
+        }
+        rules.Insert(-1, "Rule " + num);
+        scan = size_t(end) + 7;
+        ptrdiff_t f = t.Find(rule, scan);
+        if (f < 0) f = ptrdiff_t(scan);
+        if (idx) idx->Add(f - a, count);
+    }
+    return static_cast<int>(count - 1);
+}
+
 int Renumber(RulesText& text, Lines& rules, RuleIndexWriter* idx, RulesState& st) {
     int result = rules.Selection();
     std::string done;
-    long long count = 0;
     {
         WorkText t(text.TakeText());
-        rules.Clear();
-        Keyword rule{"Rule"}, endRule{"EndRule"};
-        size_t scan = 0;
-        for (;;) {
-            ++count;
-            ptrdiff_t a = t.Find(rule, scan);
-            if (a < 0) break;
-            ptrdiff_t b = t.Find(endRule, scan);
-            if (b >= 0 && b < a) {
-                // The "Rule" found is the tail of an "EndRule" without a rule.
-                t.Insert(b, "Rule\r\n");
-                a = t.Find(rule, scan);
-                b = t.Find(endRule, scan);
-                if (a < 0) break;
-            }
-            // This rule's "EndRule": the one found, or the one inserted.
-            ptrdiff_t end = b;
-            ptrdiff_t next = t.Find(rule, a + 4);
-            if (b < 0 || (next >= 0 && next < b)) {
-                end = next >= 0 ? next : ptrdiff_t(t.Size());
-                t.Insert(end, "EndRule\r\n");
-            }
-            if (t.At(a + 4) != ' ') {
-                t.Insert(a + 4, " ");
-                if (end >= a + 4) ++end;
-            }
-            // The whole digit run, however long, is compared and replaced.
-            size_t d = a + 5, e = d;
-            while (IsDigit(t.At(e))) ++e;
-            std::string num = std::to_string(count);
-            bool same = e - d == num.size();
-            for (size_t j = 0; same && j < num.size(); ++j) same = t.At(d + j) == num[j];
-            if (!same) {
-                result = -1;
-                t.Replace(d, e - d, num);
-                if (end >= ptrdiff_t(d)) end += ptrdiff_t(num.size()) - ptrdiff_t(e - d);
-            }
-            rules.Insert(-1, "Rule " + num);
-            scan = size_t(end) + 7;
-            ptrdiff_t f = t.Find(rule, scan);
-            if (f < 0) f = ptrdiff_t(scan);
-            if (idx) idx->Add(f - a, count);
-        }
+        st.RuleNum = NumberRules(t, rules, idx, result);
         done = t.Take();
     }
-    st.RuleNum = static_cast<int>(count - 1);
     int line = LineOfPos(done, done.size());
     text.SetText(std::move(done));
     text.ScrollToFourth(line);
     return result;
+}
+
+// The index and the rules text, both whole on disk unless e says otherwise,
+// replace their files together: the index first, keeping the old one, then
+// the text; a failed second replacement puts the first back.
+void PlaceBoth(RuleIndexWriter& idx, SafeFile& f, Reporter& rep, SaveErrors& e) {
+    if (!e.rules) e.index = idx.File().Place(true);
+    if (e.index) {
+        rep.GetErr(e.index);
+    } else if (!e.rules) {
+        e.rules = f.Place();
+        if (e.rules) idx.File().Restore();
+    }
+    if (e.rules) rep.GetErr(e.rules);
 }
 
 }  // namespace
@@ -238,14 +365,36 @@ int SaveRules(RulesText& text, Lines& rules, RulesState& st, Reporter& rep, Save
             text.Lend([&](std::string_view body) { f.Write(body.data(), body.size()); });
             e.rules = f.Finish();
         }
-        if (!e.rules) e.index = idx.File().Place(true);
-        if (e.index) {
-            rep.GetErr(e.index);
-        } else if (!e.rules) {
-            e.rules = f.Place();
-            if (e.rules) idx.File().Restore();
+        PlaceBoth(idx, f, rep, e);
+    }
+    if (errs) *errs = e;
+    return e.index || e.rules ? -1 : 0;
+}
+
+int SaveRulesFile(Lines& rules, RulesState& st, Reporter& rep, SaveErrors* errs, size_t window) {
+    SaveErrors e;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(
+        std::fopen(HostPath(st.RuleFile).c_str(), "rb"), std::fclose);
+    if (!in) e.rules = ErrnoOr(ENOENT);
+    SafeFile f;
+    if (!e.rules) e.rules = f.Open(st.RuleFile);
+    if (e.rules) {
+        rep.GetErr(e.rules);
+    } else {
+        RuleIndexWriter idx(st.RuleSize, rep);
+        int result = 0;
+        WorkText t(in.get(), f, window);
+        st.RuleNum = NumberRules(t, rules, &idx, result);
+        e.rules = t.Drain();
+        if (e.rules) {
+            rep.GetErr(e.rules);
+        } else {
+            e.index = idx.Finish();
+            if (!e.index) {
+                e.rules = f.Finish();
+                PlaceBoth(idx, f, rep, e);
+            }
         }
-        if (e.rules) rep.GetErr(e.rules);
     }
     if (errs) *errs = e;
     return e.index || e.rules ? -1 : 0;

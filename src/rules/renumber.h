@@ -73,4 +73,10 @@ struct SaveErrors {
 int SaveRules(RulesText& text, Lines& rules, RulesState& st, Reporter& rep,
               SaveErrors* errs = nullptr);
 
+// SaveRules on the rules file RuleFile itself, read and written a piece at a
+// time: the same text, index and list, in a buffer of about window bytes
+// (more only for a rule larger than that) whatever the file's size.
+int SaveRulesFile(Lines& rules, RulesState& st, Reporter& rep, SaveErrors* errs = nullptr,
+                  size_t window = size_t(1) << 20);
+
 }  // namespace vs

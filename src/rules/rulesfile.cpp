@@ -58,7 +58,12 @@ void InsText(char* text, const char* buf, ptrdiff_t pos, ptrdiff_t len, int ret)
     }
 }
 
+namespace {
+constexpr size_t kFlushAt = 64 * 1024;
+}  // namespace
+
 RuleIndexWriter::RuleIndexWriter(const std::string& path, Reporter& rep) : rep_(rep) {
+    buf_.Reserve(kFlushAt + kRuleTypeSize);
     err_ = file_.Open(path);
     if (err_) rep_.GetErr(err_);
 }
@@ -73,14 +78,14 @@ void RuleIndexWriter::Add(long long size, long long number) {
     r.num = static_cast<int32_t>(number);
     r.name = "Rule " + std::to_string(number);
     PutRuleType(buf_, r);
-    if (buf_.bytes().size() >= 64 * 1024) Flush();
+    if (buf_.bytes().size() >= kFlushAt) Flush();
 }
 
+// The buffer is kept from one flush to the next: a fresh one each time made
+// the heap grow and shrink again, with page faults and TLB flushes.
 void RuleIndexWriter::Flush() {
-    Bytes b = buf_.take();
-    file_.Write(b.data(), b.size());
-    b.clear();
-    buf_ = ByteWriter();
+    file_.Write(buf_.bytes().data(), buf_.bytes().size());
+    buf_.Clear();
 }
 
 int RuleIndexWriter::Finish() {

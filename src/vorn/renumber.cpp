@@ -13,7 +13,8 @@ namespace vs {
 namespace {
 
 // The rules list printed as the numbering fills it, instead of kept: the
-// memory of a large renumbering is the text's alone.
+// file is read and written a piece at a time, so a large renumbering holds
+// little memory.
 class PrintedLines : public vs::Lines {
   public:
     int Insert(int index, std::string_view text) override {
@@ -33,21 +34,13 @@ class PrintedLines : public vs::Lines {
 };
 
 int Renumber(const std::string& file) {
-    std::string body;
-    // Read with the room the numbering edits in: the text is never copied.
-    if (int err = vs::ReadText(file, body, vs::NumberingRoom(size_t(vs::FileSize(file))))) {
-        Fail(file + ": " + vs::SystemErrText(err));
-        return 1;
-    }
-    vs::MemoryRulesText text(std::move(body));
     PrintedLines rules;
     vs::RulesState st;
     st.RuleFile = file;
     st.RuleSize = vs::RuleIndexName(file);
     vs::ScriptedReporter rep;
     vs::SaveErrors errs;
-    int rc = vs::SaveRules(text, rules, st, rep, &errs);
-    if (rc == 0) return 0;
+    if (vs::SaveRulesFile(rules, st, rep, &errs) == 0) return 0;
     if (errs.index) Fail(st.RuleSize + ": " + vs::SystemErrText(errs.index));
     if (errs.rules) Fail(st.RuleFile + ": " + vs::SystemErrText(errs.rules));
     return 1;

@@ -1,5 +1,6 @@
-// Rule numbering: a rules text renumbered in one pass, against the numbering
-// done change by change; the same text, list, index and selection.
+// Rule numbering: a rules text renumbered in one pass, in memory and from a
+// file through a small buffer, against the numbering done change by change;
+// the same text, list, index and selection.
 #include "core/fileio.h"
 #include "fuzz_util.h"
 #include "rules/renumber.h"
@@ -23,8 +24,8 @@ void Fill(vs::Lines& list, int sel) {
 
 }  // namespace
 
-// Input: one byte of the list's selection, then the rules text. The editor
-// window holds no zero bytes.
+// Input: one byte of the list's selection and the file numbering's buffer,
+// then the rules text. The editor window holds no zero bytes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     int sel = int(data[0] % 7) - 1;
@@ -66,6 +67,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         vs::ReadWhole(path, slow.index);
     }
     fuzz::Check(fast == slow, "renumber against literal");
+    {
+        static const size_t kWindows[] = {16, 37, 1000, size_t(1) << 20};
+        vs::RulesState st;
+        st.RuleFile = fuzz::Path("file.rul");
+        st.RuleSize = vs::RuleIndexName(st.RuleFile);
+        vs::WriteWhole(st.RuleFile, vs::Bytes(in.begin(), in.end()));
+        vs::VectorLines list;
+        Fill(list, sel);
+        vs::ScriptedReporter rep;
+        int rc = vs::SaveRulesFile(list, st, rep, nullptr, kWindows[data[0] / 7 % 4]);
+        fuzz::Check(rc == 0 && rep.shown.empty(), "renumber file messages");
+        Outcome file = slow;
+        vs::Bytes text;
+        vs::ReadWhole(st.RuleFile, text);
+        file.text.assign(text.begin(), text.end());
+        file.list = list.All();
+        file.ruleNum = st.RuleNum;
+        vs::ReadWhole(st.RuleSize, file.index);
+        fuzz::Check(file == slow, "renumber file against literal");
+    }
     fuzz::Check(fuzz::ChunksOf(fast.index).size() == size_t(fast.ruleNum), "renumber index");
     return 0;
 }

@@ -363,6 +363,18 @@ const SavePath kPaths[] = {
                  return vs::SaveRules(win, list, *st, rep) == 0;
              }};
      }},
+    {"rules and index, renumbered from the file",
+     [](const std::string& dir, vs::ScriptedReporter& rep) {
+         auto st = std::make_shared<vs::RulesState>();
+         st->RuleFile = dir + "/heat.rul";
+         st->RuleSize = vs::RuleIndexName(st->RuleFile);
+         WriteText(st->RuleFile, "Rule 7\r\nA\r\nEndRule\r\nRule 9\r\nB\r\nEndRule\r\n");
+         WriteText(st->RuleSize, "old index");
+         return SaveRun{{st->RuleFile, st->RuleSize}, {}, [st, &rep] {
+                            vs::VectorLines list;
+                            return vs::SaveRulesFile(list, *st, rep, nullptr, 16) == 0;
+                        }};
+     }},
     {"rules and index, first save",
      [](const std::string& dir, vs::ScriptedReporter& rep) {
          auto st = std::make_shared<vs::RulesState>();

@@ -293,6 +293,25 @@ std::string RandomRules(std::mt19937& rng, int rules) {
     return s;
 }
 
+// The numbering of a file on disk through a buffer of window bytes.
+Outcome RunFile(const TempDir& t, const std::string& in, size_t window) {
+    vs::RulesState st;
+    st.RuleFile = t.Path("file.rul");
+    st.RuleSize = vs::RuleIndexName(st.RuleFile);
+    std::ofstream(st.RuleFile, std::ios::binary) << in;
+    vs::VectorLines list;
+    FillList(list, 5, -1);
+    vs::ScriptedReporter rep;
+    EXPECT_EQ(vs::SaveRulesFile(list, st, rep, nullptr, window), 0);
+    EXPECT_TRUE(rep.shown.empty());
+    Outcome o;
+    o.text = Slurp(st.RuleFile);
+    o.list = list.All();
+    o.index = Slurp(st.RuleSize);
+    o.ruleNum = st.RuleNum;
+    return o;
+}
+
 void ExpectSame(const TempDir& t, const std::string& in, int sel) {
     Outcome f = RunFast(in, sel, t.Path("fast.siz")),
             l = RunLiteral(in, sel, t.Path("literal.siz"));
@@ -302,6 +321,15 @@ void ExpectSame(const TempDir& t, const std::string& in, int sel) {
     ASSERT_EQ(f.ruleNum, l.ruleNum) << testing::PrintToString(in);
     ASSERT_EQ(f.result, l.result) << testing::PrintToString(in);
     ASSERT_EQ(f.top, l.top) << testing::PrintToString(in);
+    // The same through a file read and written a piece at a time, the
+    // pieces as small as 16 bytes, so that searches and edits cross them.
+    static int turn = 0;
+    const size_t windows[] = {16, 37, 1000, size_t(1) << 20};
+    Outcome s = RunFile(t, in, windows[turn++ % std::size(windows)]);
+    ASSERT_EQ(s.text, l.text) << "from a file: " << testing::PrintToString(in);
+    ASSERT_EQ(s.list, l.list) << testing::PrintToString(in);
+    ASSERT_EQ(s.index, l.index) << testing::PrintToString(in);
+    ASSERT_EQ(s.ruleNum, l.ruleNum) << testing::PrintToString(in);
 }
 
 TEST(ReNumRules, MatchesTheChangeByChangeNumbering) {

@@ -145,6 +145,8 @@ TEST(VornCli, FailuresGiveOneLineOnStandardError) {
         {"dump " + d.Path("missing.vrn"), 1,
          "vorn: " + d.Path("missing.vrn") + ": No such file or directory\n"},
         {"dump " + d.Path("notes.txt"), 1, "vorn: " + d.Path("notes.txt") + ": "},
+        {"renumber " + d.Path("missing.rul"), 1,
+         "vorn: " + d.Path("missing.rul") + ": No such file or directory\n"},
         {"show", 2, "vorn: usage: "},
         {"dump a.vrn b.vrn", 2, "vorn: usage: "},
     };
