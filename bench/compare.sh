@@ -155,6 +155,9 @@ if [ -z "${NO_WINE:-}" ]; then
             vornstudio.exe "About VornStudio"
         "$WINESERVER" -k || true' 2>&1 | grep -v '^wine: ' | tr -d '\r')
     echo "$out" | sed 's/^/  /'
-    verdict "start to About / minimal window" "$(echo "$out" | awk '/vornstudio/ { sub("x", "", $NF); print $NF }')" 1.3
+    # The verdict is on the time to the window showing; the time until the
+    # program, done painting, answers a message is printed beside it.
+    verdict "start to About / minimal window" \
+        "$(echo "$out" | sed -n 's/^vornstudio.exe: shown .*), \([0-9.]*\)x;.*/\1/p')" 1.3
 fi
 exit $fail
