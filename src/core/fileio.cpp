@@ -48,43 +48,41 @@ void LargePages(void* p, size_t n) {
 #endif
 }
 
-// Reads at most maxBytes of a regular file into out, in one read sized by
-// the file. Out is a vector or a string.
-template <class Out>
-int ReadRegular(const std::string& stored, Out& out, size_t maxBytes, size_t room) {
+}  // namespace
+
+int OpenRegular(const std::string& stored, std::FILE*& f) {
     const std::string path = HostPath(stored);
-    out.clear();
+    f = nullptr;
     // A device or a pipe could be endless or never answer: only regular files
-    // are read, and never more than they hold.
+    // are read.
     std::error_code ec;
     auto st = fs::status(path, ec);
     if (ec) return ErrnoOf(ec);
     if (!fs::is_regular_file(st)) return kNotARegularFile;
-    auto size = fs::file_size(path, ec);
-    if (ec) return ErrnoOf(ec);
-    size_t want = size < maxBytes ? size_t(size) : maxBytes;
     errno = 0;
-    File f(path, "rb");
-    if (!f.f) return ErrnoOr(ENOENT);
-    // Straight into out, not through the stream's own buffer.
-    std::setvbuf(f.f, nullptr, _IONBF, 0);
-    if (room > 0) out.reserve(want + room);
-    LargePages(out.data(), out.capacity());
-    out.resize(want);
-    size_t got = std::fread(out.data(), 1, want, f.f);
-    out.resize(got);
-    if (got < want && std::ferror(f.f)) return ErrnoOr(EIO);
-    return 0;
+    f = std::fopen(path.c_str(), "rb");
+    return f ? 0 : ErrnoOr(ENOENT);
 }
-
-}  // namespace
 
 int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes) {
-    return ReadRegular(path, out, maxBytes, 0);
-}
-
-int ReadText(const std::string& path, std::string& out, size_t room) {
-    return ReadRegular(path, out, SIZE_MAX, room);
+    out.clear();
+    std::FILE* raw = nullptr;
+    if (int err = OpenRegular(path, raw)) return err;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(raw, std::fclose);
+    // Never more than the file holds, in one read sized by it, straight into
+    // out rather than through the stream's own buffer.
+    std::error_code ec;
+    auto size = fs::file_size(HostPath(path), ec);
+    if (ec) return ErrnoOf(ec);
+    size_t want = size < maxBytes ? size_t(size) : maxBytes;
+    std::setvbuf(f.get(), nullptr, _IONBF, 0);
+    out.reserve(want);
+    LargePages(out.data(), out.capacity());
+    out.resize(want);
+    size_t got = std::fread(out.data(), 1, want, f.get());
+    out.resize(got);
+    if (got < want && std::ferror(f.get())) return ErrnoOr(EIO);
+    return 0;
 }
 
 long long FileSize(const std::string& stored) {

@@ -4,6 +4,7 @@
 // can hand it to Reporter::GetErr.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,8 @@ constexpr int kNotARegularFile = 0x7001;
 // Reads at most maxBytes of a regular file (the rest is left unread). 0,
 // kNotARegularFile, or errno.
 int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes = SIZE_MAX);
-// Reads a whole regular file as text, into a string with room more bytes of
-// capacity. 0, kNotARegularFile, or errno.
-int ReadText(const std::string& path, std::string& out, size_t room = 0);
+// Opens a regular file for reading, into f. 0, kNotARegularFile, or errno.
+int OpenRegular(const std::string& path, std::FILE*& f);
 // Size of an existing file, or -1.
 long long FileSize(const std::string& path);
 bool FileExists(const std::string& path);

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/hostpath.h"
+#include "core/fileio.h"
 #include "core/safefile.h"
 
 namespace vs {
@@ -373,9 +373,9 @@ int SaveRules(RulesText& text, Lines& rules, RulesState& st, Reporter& rep, Save
 
 int SaveRulesFile(Lines& rules, RulesState& st, Reporter& rep, SaveErrors* errs, size_t window) {
     SaveErrors e;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(
-        std::fopen(HostPath(st.RuleFile).c_str(), "rb"), std::fclose);
-    if (!in) e.rules = ErrnoOr(ENOENT);
+    std::FILE* raw = nullptr;
+    e.rules = OpenRegular(st.RuleFile, raw);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(raw, std::fclose);
     SafeFile f;
     if (!e.rules) e.rules = f.Open(st.RuleFile);
     if (e.rules) {

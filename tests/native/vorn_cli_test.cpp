@@ -136,6 +136,7 @@ TEST(VornCli, DumpWritesTheFileAsStored) {
 TEST(VornCli, FailuresGiveOneLineOnStandardError) {
     ScratchDir d;
     WriteText(d.Path("notes.txt"), "x");
+    std::filesystem::create_directories(d.Path("dir.rul"));
     struct Case {
         std::string args;
         int code;
@@ -147,6 +148,8 @@ TEST(VornCli, FailuresGiveOneLineOnStandardError) {
         {"dump " + d.Path("notes.txt"), 1, "vorn: " + d.Path("notes.txt") + ": "},
         {"renumber " + d.Path("missing.rul"), 1,
          "vorn: " + d.Path("missing.rul") + ": No such file or directory\n"},
+        // A directory is refused, not read as an endless rules text.
+        {"renumber " + d.Path("dir.rul"), 1, "vorn: " + d.Path("dir.rul") + ": "},
         {"show", 2, "vorn: usage: "},
         {"dump a.vrn b.vrn", 2, "vorn: usage: "},
     };
