@@ -201,29 +201,14 @@ ptrdiff_t WorkText::FindInOrig(Keyword& kw, size_t i) {
     const ptrdiff_t p = ptrdiff_t(i);
     if (kw.lo >= 0 && p >= kw.lo && (kw.res < 0 || p <= kw.res)) return kw.res;
     kw.lo = p;
-    kw.res = -1;
-    const std::string_view name = kw.name;
     for (size_t from = i;;) {
-        const size_t end = Loaded();
-        // The search is idle at from; a match begun at the end of what is
-        // read goes on from its first character once more is.
-        size_t idle = end;
-        while (from < end) {
-            const char* o = buf_.data() + ob_;
-            auto* hit = static_cast<const char*>(std::memchr(o + (from - o_), name[0], end - from));
-            if (!hit) break;
-            const size_t start = size_t(hit - o) + o_;
-            size_t k = 1, at = start + 1;
-            while (k < name.size() && at < end && Orig(at) == name[k]) ++at, ++k;
-            if (k == name.size()) return kw.res = ptrdiff_t(start);
-            if (at == end) {
-                idle = start;
-                break;
-            }
-            from = at + 1;  // the character that broke the match is not tried again
-        }
-        if (!Load(end + 1)) return -1;
-        from = idle;
+        // Names are literals: FindStr stops at their terminator.
+        ptrdiff_t resume = 0;
+        const ptrdiff_t r = FindStr(kw.name.data(), buf_.data() + ob_, ptrdiff_t(oe_ - ob_),
+                                    ptrdiff_t(from - o_), &resume);
+        if (r >= 0) return kw.res = r + ptrdiff_t(o_);
+        from = size_t(resume) + o_;  // before a read moves the buffer
+        if (!Load(Loaded() + 1)) return kw.res = -1;
     }
 }
 

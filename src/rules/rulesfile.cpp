@@ -1,5 +1,6 @@
 #include "rules/rulesfile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/paths.h"
@@ -31,7 +32,9 @@ std::string RuleIndexName(std::string_view rulesPath) {
     return Companion(rulesPath, ".siz");
 }
 
-ptrdiff_t FindStr(const char* name, const char* text, ptrdiff_t len, ptrdiff_t ini) {
+ptrdiff_t FindStr(const char* name, const char* text, ptrdiff_t len, ptrdiff_t ini,
+                  ptrdiff_t* resume) {
+    if (resume) *resume = std::max(ini, len);
     // With nothing matched, only the first character of name changes
     // anything: the search jumps from one to the next.
     for (ptrdiff_t p = ini; p < len;) {
@@ -42,6 +45,10 @@ ptrdiff_t FindStr(const char* name, const char* text, ptrdiff_t len, ptrdiff_t i
         p = start + 1;
         while (name[k] != '\0' && p < len && text[p] == name[k]) ++p, ++k;
         if (name[k] == '\0') return start;
+        if (p == len) {
+            if (resume) *resume = start;  // cut short by the end
+            return -1;
+        }
         ++p;  // the character that broke the match is not tried again
     }
     return -1;

@@ -38,8 +38,10 @@ struct RulesState {
 // Position of the first occurrence of name in text from ini while below len
 // (callers pass the text length plus one), or -1. A character that breaks a
 // partial match is not tried again as a first character, so "RRule" holds
-// no "Rule".
-ptrdiff_t FindStr(const char* name, const char* text, ptrdiff_t len, ptrdiff_t ini);
+// no "Rule". When none is found, resume tells where the same search over a
+// longer text would go on: len, or the start of a match that len cut short.
+ptrdiff_t FindStr(const char* name, const char* text, ptrdiff_t len, ptrdiff_t ini,
+                  ptrdiff_t* resume = nullptr);
 // Inserts buf (followed by CR LF when ret is 1) into the zero-terminated text
 // of length len at pos. The caller guarantees the room.
 void InsText(char* text, const char* buf, ptrdiff_t pos, ptrdiff_t len, int ret);

@@ -27,6 +27,37 @@ TEST(FindStr, BrokenPartialMatchesAreNotRetried) {
     }
 }
 
+// A search cut short by len says where it would go on over a longer text:
+// going on there gives what one search over the whole text gives.
+TEST(FindStr, ResumesWhereTheEndCutItShort) {
+    struct {
+        const char *name, *text;
+        ptrdiff_t len, resume;
+    } cases[] = {
+        {"Rule", "abc", 3, 3},       {"Rule", "abRu", 4, 2}, {"Rule", "RuRul", 5, 5},
+        {"EndRule", "xEndRu", 6, 1}, {"Rule", "RRu", 3, 3},  {"Rule", "RuxR", 4, 3},
+        {"Rule", "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " in " + c.text);
+        ptrdiff_t resume = -7;
+        EXPECT_EQ(vs::FindStr(c.name, c.text, c.len, 0, &resume), -1);
+        EXPECT_EQ(resume, c.resume);
+    }
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> pick(0, 5);
+    for (int i = 0; i < 2000; ++i) {
+        std::string t;
+        for (int j = 0; j < 24; ++j) t += "RuleEx"[pick(rng)];
+        const ptrdiff_t whole = vs::FindStr("Rule", t.c_str(), ptrdiff_t(t.size()), 0);
+        const ptrdiff_t cut = i % 24;
+        ptrdiff_t resume = 0;
+        ptrdiff_t r = vs::FindStr("Rule", t.c_str(), cut, 0, &resume);
+        if (r < 0) r = vs::FindStr("Rule", t.c_str(), ptrdiff_t(t.size()), resume);
+        ASSERT_EQ(r, whole) << t << " cut at " << cut;
+    }
+}
+
 // FindStr against the search read character by character, on random texts
 // over the letters of the keywords.
 TEST(FindStr, MatchesTheCharacterByCharacterSearch) {
