@@ -283,7 +283,6 @@ class RuleCheck {
     // their look-ups.
     [[gnu::noinline]] void Pass(const uint8_t* p, size_t n) {
         if (states_.size() < n + kGroup) states_.resize(n + kGroup);
-        if (events_.size() < n) events_.resize(n);
         uint16_t* out = states_.data();
         // Stream i covers [from[i], from[i + 1]); it starts at 0 or after a
         // resetting character, or it is empty.
@@ -313,7 +312,9 @@ class RuleCheck {
             }
         }
         s_ = st[kStreams - 1];
-        Collect(n);
+        // The groups of marks read past the piece: nothing found there.
+        std::fill(out + n, out + (n + kGroup - 1) / kGroup * kGroup, 0);
+        at_ = 0;
     }
 
     // len steps of every stream, side by side; kept apart from the rest of
@@ -348,43 +349,38 @@ class RuleCheck {
         st[0] = s0, st[1] = s1, st[2] = s2, st[3] = s3, st[4] = s4;
     }
 
-    // The events of the states the pass stored, in order: position << 8 |
-    // index into found. The marks of 4 states at a time are gathered into
-    // one word, so that a group without findings costs no branch per state.
-    void Collect(size_t n) {
-        uint16_t* out = states_.data();
-        std::fill(out + n, out + (n + kGroup - 1) / kGroup * kGroup, 0);
-        uint32_t* ev = events_.data();
-        size_t ne = 0;
-        for (size_t q = 0; q < n; q += kGroup) {
-            uint32_t marks = 0;
-            for (int i = 0; i < kGroup / 4; ++i) {
-                uint64_t w;
-                std::memcpy(&w, out + q + 4 * i, 8);
-                // Bits 15, 31, 47, 63 multiplied up to 60..63 without carries.
-                const uint64_t top = w & 0x8000800080008000u;
-                marks |= uint32_t((top * 0x0000200040008001u) >> 60) << (4 * i);
-            }
-            for (; marks; marks &= marks - 1) {
-                const size_t at = q + size_t(std::countr_zero(marks));
-                ev[ne++] = uint32_t(at) << 8 | m_.foundOf[out[at] / Matchers::kClasses];
-            }
+    // Bit i set: the state at g + i was entered with a finding. The top bits
+    // of 4 states at a time are gathered into one word, so that states
+    // without findings cost no branch each.
+    uint32_t Marks(size_t g) const {
+        uint32_t marks = 0;
+        for (int i = 0; i < kGroup / 4; ++i) {
+            uint64_t w;
+            std::memcpy(&w, states_.data() + g + 4 * i, 8);
+            // Bits 15, 31, 47, 63 multiplied up to 60..63 without carries.
+            const uint64_t top = w & 0x8000800080008000u;
+            marks |= uint32_t((top * 0x0000200040008001u) >> 60) << (4 * i);
         }
-        ne_ = ne;
-        at_ = 0;
+        return marks;
     }
 
     // Takes, in order, what the pass found before position upto.
     void Take(size_t upto, const uint8_t* p, const uint8_t* limit) {
-        for (; at_ < ne_ && (events_[at_] >> 8) < upto; ++at_) {
-            const size_t q = events_[at_] >> 8;
-            Found(events_[at_] & 0xFF, p + q + 1 < limit ? p[q + 1] : -1);
+        const uint16_t* out = states_.data();
+        while (at_ < upto) {
+            const size_t g = at_ / kGroup * kGroup;
+            const size_t end = std::min(g + kGroup, upto);
+            uint32_t marks = Marks(g) >> (at_ - g) << (at_ - g);
+            if (end - g < kGroup) marks &= (1u << (end - g)) - 1;
+            for (; marks; marks &= marks - 1) {
+                const size_t q = g + size_t(std::countr_zero(marks));
+                Found(m_.foundOf[out[q] / Matchers::kClasses], p + q + 1 < limit ? p[q + 1] : -1);
+            }
+            at_ = end;
         }
     }
     // Drops what the pass found before position upto.
-    void Skip(size_t upto) {
-        while (at_ < ne_ && (events_[at_] >> 8) < upto) ++at_;
-    }
+    void Skip(size_t upto) { at_ = std::max(at_, upto); }
 
     // Runs the matchers step by step over p[from, to) from state st, taking
     // what they find at once. With stopAtReset, stops after the first
@@ -595,9 +591,7 @@ class RuleCheck {
     int PIf = 0;
     int deep_ = 0;                  // blocks opened past the stack, still open
     std::vector<uint16_t> states_;  // per character of the piece, the state it led to
-    // What the pass found, in order: position << 8 | index into found.
-    std::vector<uint32_t> events_;
-    size_t ne_ = 0, at_ = 0;  // events, and the first not yet taken
+    size_t at_ = 0;  // the first character of the piece whose finding is not yet taken
 };
 
 // The name field of an index record, up to its NUL.
