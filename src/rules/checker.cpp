@@ -585,8 +585,8 @@ class RuleCheck {
     long long NumLin = 0;
     int Anul = kNormal;
     // Per rule.
-    uint32_t s_ = 0;  // row of the matchers and Ret; 0 for all unmatched, no CR
-    long long B[kKeywords] = {};
+    uint32_t s_ = 0;            // row of the matchers and Ret; 0 for all unmatched, no CR
+    int32_t B[kKeywords] = {};  // at most one a character: a chunk has fewer than 2^31
     int niv1[kMaxNesting + 1] = {}, niv2[kMaxNesting + 1] = {};
     int PIf = 0;
     int deep_ = 0;                  // blocks opened past the stack, still open
