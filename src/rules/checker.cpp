@@ -82,26 +82,27 @@ enum Comment { kNormal, kInLine, kInBlock, kInString };
 
 // The 19 keyword matchers advanced together, with the line-end state, form
 // one automaton: its state is the tuple of matched lengths plus "a CR was
-// just read", and each step yields the keywords completed and whether a
-// CR LF pair was. Built once, it advances everything with one look-up per
-// character.
+// just read". Built once, it advances everything with one look-up per
+// character. A state also tells what the step into it found (the keywords
+// completed, a CR LF pair), so the pass stores the states and looks for the
+// findings afterwards instead of testing each step.
 struct Matchers {
     static constexpr int kClasses = 32;
     static constexpr uint32_t kLineEnd = 1u << kKeywords;
+    // Rows of the states reached by a step that found something: bit 15 set.
+    static constexpr uint32_t kFoundRow = 0x8000;
     std::array<uint8_t, 256> cls{};  // character class; 0 takes no part
-    // Per state row and class: the next state's row (state * kClasses) in
-    // the low 16 bits, and above them what the step found, as an index into
-    // found (0: nothing).
-    std::vector<uint32_t> step;
+    // Per state row (state * kClasses) and class: the next state's row.
+    std::vector<uint16_t> step;
     std::vector<uint32_t> found{0};  // keywords completed, and kLineEnd
-    // Characters that take the start state anywhere: a keyword's first one, CR.
-    std::array<bool, 256> starts{};
-    // Two steps from the start state by the classes of two characters: the
-    // next state's row in the low 16 bits, what the first step found in the
-    // next 8, what the second found in the top 8. The look-up needs no
-    // earlier step, so a keyword's first letter that leads nowhere ("Temp")
-    // costs no step that waits for the one before.
-    std::vector<uint32_t> pair;
+    std::vector<uint8_t> foundOf;    // per state: what the step into it found, into found
+    // Per index into found, twice (the next character O, A or X or not):
+    // the keyword taken, and the keywords counted.
+    struct Taken {
+        int K;
+        uint32_t counted;
+    };
+    std::vector<Taken> taken;
 
     Matchers() {
         int n = 1;
@@ -112,16 +113,17 @@ struct Matchers {
             for (const char* c = k; *c; ++c) add(*c);
         add('\r');
         add('\n');
-        for (const char* k : kKeyword) starts[uint8_t(k[0])] = true;
-        starts[uint8_t('\r')] = true;
         std::array<char, kClasses> rep{};  // one character of each class
         for (int c = 0; c < 256; ++c)
             if (cls[c]) rep[cls[c]] = char(c);
         using State = std::array<uint8_t, kKeywords + 1>;  // matched lengths, CR
         std::map<State, uint32_t> ids{{State{}, 0}};
         std::vector<State> states{State{}};
+        // Per state and class: the next state, and what the step found (an
+        // index into found).
+        std::vector<std::pair<uint32_t, uint32_t>> next;
         for (size_t s = 0; s < states.size(); ++s) {
-            step.resize((s + 1) * kClasses);
+            next.resize((s + 1) * kClasses);
             for (int k = 0; k < n; ++k) {
                 State a = states[s];
                 uint32_t m = 0;
@@ -151,18 +153,48 @@ struct Matchers {
                     f = uint32_t(std::find(found.begin(), found.end(), m) - found.begin());
                     if (f == found.size()) found.push_back(m);
                 }
-                step[s * kClasses + k] = it->second * kClasses | f << 16;
+                next[s * kClasses + k] = {it->second, f};
             }
         }
-        // Rows fit their 16 bits, found indices the byte the pass keeps.
-        if (states.size() * kClasses > 0xFFFF || found.size() > 0x100) std::abort();
-        pair.resize(kClasses * kClasses);
-        for (int a = 0; a < kClasses; ++a)
-            for (int b = 0; b < kClasses; ++b) {
-                const uint32_t e1 = step[a];
-                const uint32_t e2 = step[(e1 & 0xFFFF) + b];
-                pair[a * kClasses + b] = (e2 & 0xFFFF) | (e1 >> 16) << 16 | (e2 >> 16) << 24;
-            }
+        // A state entered with a finding is a copy of the plain one, numbered
+        // from kFoundRow / kClasses on.
+        const uint32_t base = kFoundRow / kClasses;
+        if (states.size() > base || found.size() > 0x100) std::abort();
+        std::map<std::pair<uint32_t, uint32_t>, uint32_t> marked;
+        std::vector<uint32_t> plainOf;
+        for (auto [to, f] : next)
+            if (f && marked.emplace(std::pair(to, f), base + uint32_t(plainOf.size())).second)
+                plainOf.push_back(to);
+        if ((base + plainOf.size()) * kClasses > 0x10000) std::abort();
+        step.resize((base + plainOf.size()) * kClasses);
+        foundOf.resize(base + plainOf.size());
+        for (size_t i = 0; i < next.size(); ++i) {
+            auto [to, f] = next[i];
+            step[i] = uint16_t((f ? marked[{to, f}] : to) * kClasses);
+        }
+        for (auto [key, id] : marked) {
+            std::copy_n(&step[key.first * kClasses], kClasses, &step[id * kClasses]);
+            foundOf[id] = uint8_t(key.second);
+        }
+        for (uint32_t m : found)
+            for (bool oax : {false, true}) taken.push_back(ObsInst(m, oax));
+    }
+
+    // Keyword resolution: the keyword taken for the character just read
+    // (the highest of those completed), or -1, and the keywords it counts.
+    // oax: the following character is O, A or X.
+    static Taken ObsInst(uint32_t PCom, bool oax) {
+        Taken t{-1, 0};
+        for (uint32_t left = PCom & (kLineEnd - 1); left; left &= left - 1) {
+            const int j = std::countr_zero(left);
+            bool opener = j == kForAll || j == kIf || j == kIfOr || j == kIfXor || j == kIfAny;
+            if (opener && (PCom >> (j + 1) & 1)) continue;  // its End form completed too
+            if ((j == kIf || j == kEndIf) && oax)
+                continue;  // the start of IfOr, IfAny, IfXor or their End
+            t.K = j;
+            if (j != kThen && j != kElse) t.counted |= 1u << j;
+        }
+        return t;
     }
 };
 
@@ -220,11 +252,15 @@ class BlockReader {
 // The per-file and per-rule state of the check of one rules file.
 class RuleCheck {
   public:
+    static constexpr size_t kPiece = size_t(1) << 16;  // characters of one pass at most
+    static constexpr int kStreams = 5;                 // enough to hide the latency of the look-ups
+    static constexpr int kGroup = 32;                  // states gathered into one word of marks
+
     RuleCheck(const std::string& rulesPath, CheckSink& sink)
         : m_(TheMatchers()), file_(rulesPath), sink_(sink) {}
 
-    void BeginRule(std::string name) {
-        name_ = std::move(name);
+    void BeginRule(std::string_view name) {
+        name_.assign(name);
         s_ = 0;
         std::fill(std::begin(B), std::end(B), 0);
         PIf = 0;
@@ -241,60 +277,110 @@ class RuleCheck {
     // the steps find waits for Take or Skip. The text must end with a
     // character that resets the matchers, or at the end of the file.
     //
-    // In the start state a character that begins no keyword (and is no CR)
-    // leaves the automaton where it is and finds nothing, so runs of them
-    // are passed over with one table look-up each and no dependent step;
-    // from the start state two characters are taken in one look-up.
+    // Each step waits for the one before; after a resetting character the
+    // automaton is in its start state whatever came before, so the piece is
+    // cut there into streams that are stepped side by side and overlap
+    // their look-ups.
     [[gnu::noinline]] void Pass(const uint8_t* p, size_t n) {
-        const uint8_t* cls = m_.cls.data();
-        const uint32_t* step = m_.step.data();
-        const uint32_t* pair = m_.pair.data();
-        const bool* starts = m_.starts.data();
-        // Each step stores an event; only those that found something count.
-        if (events_.size() < n + 2) events_.resize(n + 2);
-        uint32_t* ev = events_.data();
-        size_t ne = 0;
-        uint32_t st = s_;
-        size_t q = 0;
-        for (;;) {
-            if (st == 0) {
-                while (q < n && !starts[p[q]]) ++q;
-                if (q + 1 >= n) {
-                    if (q >= n) break;
-                } else {
-                    const uint32_t e = pair[cls[p[q]] * Matchers::kClasses + cls[p[q + 1]]];
-                    ev[ne] = uint32_t(q) << 8 | (e >> 16 & 0xFF);
-                    ne += (e >> 16 & 0xFF) != 0;
-                    ev[ne] = uint32_t(q + 1) << 8 | e >> 24;
-                    ne += (e >> 24) != 0;
-                    st = e & 0xFFFF;
-                    q += 2;
-                    continue;
-                }
-            }
-            if (q >= n) break;
-            const uint32_t e = step[st + cls[p[q]]];
-            ev[ne] = uint32_t(q) << 8 | e >> 16;
-            ne += e > 0xFFFF;
-            st = e & 0xFFFF;
-            ++q;
+        if (states_.size() < n + kGroup) states_.resize(n + kGroup);
+        uint16_t* out = states_.data();
+        // Stream i covers [from[i], from[i + 1]); it starts at 0 or after a
+        // resetting character, or it is empty.
+        size_t from[kStreams + 1];
+        from[0] = 0;
+        from[kStreams] = n;
+        for (int i = 1; i < kStreams; ++i) {
+            size_t j = n / kStreams * i;
+            while (j > from[i - 1] && !Resets(p[j - 1])) --j;
+            from[i] = std::max(j, from[i - 1]);
         }
-        s_ = st;
-        ne_ = ne;
+        size_t len = n;
+        size_t st[kStreams];
+        for (int i = 0; i < kStreams; ++i) {
+            len = std::min(len, from[i + 1] - from[i]);
+            st[i] = from[i] == 0 ? s_ : 0;
+        }
+        size_t at[kStreams];  // where each stream is
+        for (int i = 0; i < kStreams; ++i) at[i] = from[i];
+        Interleaved(p, out, at, st, len);
+        const uint8_t* cls = m_.cls.data();
+        const uint16_t* step = m_.step.data();
+        for (int i = 0; i < kStreams; ++i) {
+            for (size_t q = at[i]; q < from[i + 1]; ++q) {
+                st[i] = step[st[i] + cls[p[q]]];
+                out[q] = uint16_t(st[i]);
+            }
+        }
+        s_ = st[kStreams - 1];
+        // The groups of marks read past the piece: nothing found there.
+        std::fill(out + n, out + (n + kGroup - 1) / kGroup * kGroup, 0);
         at_ = 0;
+    }
+
+    // len steps of every stream, side by side; kept apart from the rest of
+    // the pass so that the compiler keeps all their states in registers.
+    [[gnu::noinline]] void Interleaved(const uint8_t* p, uint16_t* out, size_t (&at)[kStreams],
+                                       size_t (&st)[kStreams], size_t len) const {
+        static_assert(kStreams == 5, "one line per stream below");
+        const uint8_t* cls = m_.cls.data();
+        const uint16_t* step = m_.step.data();
+        // A state is stored at out + 2 * (its character's address - p), so
+        // that one pointer per stream serves both.
+        const uintptr_t to = reinterpret_cast<uintptr_t>(out) - 2 * reinterpret_cast<uintptr_t>(p);
+        auto put = [to](const uint8_t* c, size_t s) {
+            *reinterpret_cast<uint16_t*>(to + 2 * reinterpret_cast<uintptr_t>(c)) = uint16_t(s);
+        };
+        const uint8_t *c0 = p + at[0], *c1 = p + at[1], *c2 = p + at[2], *c3 = p + at[3],
+                      *c4 = p + at[4];
+        size_t s0 = st[0], s1 = st[1], s2 = st[2], s3 = st[3], s4 = st[4];
+        for (const uint8_t* const end = c0 + len; c0 != end;) {
+            s0 = step[s0 + cls[*c0]];
+            put(c0++, s0);
+            s1 = step[s1 + cls[*c1]];
+            put(c1++, s1);
+            s2 = step[s2 + cls[*c2]];
+            put(c2++, s2);
+            s3 = step[s3 + cls[*c3]];
+            put(c3++, s3);
+            s4 = step[s4 + cls[*c4]];
+            put(c4++, s4);
+        }
+        for (int i = 0; i < kStreams; ++i) at[i] += len;
+        st[0] = s0, st[1] = s1, st[2] = s2, st[3] = s3, st[4] = s4;
+    }
+
+    // Bit i set: the state at g + i was entered with a finding. The top bits
+    // of 4 states at a time are gathered into one word, so that states
+    // without findings cost no branch each.
+    uint32_t Marks(size_t g) const {
+        uint32_t marks = 0;
+        for (int i = 0; i < kGroup / 4; ++i) {
+            uint64_t w;
+            std::memcpy(&w, states_.data() + g + 4 * i, 8);
+            // Bits 15, 31, 47, 63 multiplied up to 60..63 without carries.
+            const uint64_t top = w & 0x8000800080008000u;
+            marks |= uint32_t((top * 0x0000200040008001u) >> 60) << (4 * i);
+        }
+        return marks;
     }
 
     // Takes, in order, what the pass found before position upto.
     void Take(size_t upto, const uint8_t* p, const uint8_t* limit) {
-        for (; at_ < ne_ && (events_[at_] >> 8) < upto; ++at_) {
-            const size_t q = events_[at_] >> 8;
-            Found(m_.found[events_[at_] & 0xFF], p + q + 1 < limit ? p[q + 1] : -1);
+        const uint16_t* out = states_.data();
+        while (at_ < upto) {
+            const size_t g = at_ / kGroup * kGroup;
+            const size_t end = std::min(g + kGroup, upto);
+            uint32_t marks = Marks(g) >> (at_ - g) << (at_ - g);
+            if (end - g < kGroup) marks &= (1u << (end - g)) - 1;
+            for (; marks; marks &= marks - 1) {
+                const size_t q = g + size_t(std::countr_zero(marks));
+                Found(m_.foundOf[out[q] / Matchers::kClasses], p + q + 1 < limit ? p[q + 1] : -1);
+            }
+            at_ = end;
         }
     }
     // Drops what the pass found before position upto.
-    void Skip(size_t upto) {
-        while (at_ < ne_ && (events_[at_] >> 8) < upto) ++at_;
-    }
+    void Skip(size_t upto) { at_ = std::max(at_, upto); }
 
     // Runs the matchers step by step over p[from, to) from state st, taking
     // what they find at once. With stopAtReset, stops after the first
@@ -302,14 +388,15 @@ class RuleCheck {
     size_t Steps(const uint8_t* p, size_t from, size_t to, const uint8_t* limit, uint32_t& st,
                  bool stopAtReset) {
         for (size_t q = from; q < to; ++q) {
-            const uint32_t e = m_.step[st + m_.cls[p[q]]];
-            st = e & 0xFFFF;
-            if (e > 0xFFFF) Found(m_.found[e >> 16], p + q + 1 < limit ? p[q + 1] : -1);
+            st = m_.step[st + m_.cls[p[q]]];
+            if (st & Matchers::kFoundRow)
+                Found(m_.foundOf[st / Matchers::kClasses], p + q + 1 < limit ? p[q + 1] : -1);
             if (stopAtReset && Resets(p[q])) return q + 1;
         }
         return to;
     }
     uint32_t& State() { return s_; }
+    const std::string& Name() const { return name_; }
 
     // The end-of-rule checks.
     void EndRule() {
@@ -323,36 +410,19 @@ class RuleCheck {
         Compare(kIfXor, kEndIfXor, kMsgIfXorWithoutEnd, 21);
     }
 
-    static constexpr size_t kPiece = size_t(1) << 16;  // characters of one pass at most
-
   private:
-    // Keywords completed or a line ended on the character just read; next is
-    // the following character of the file, -1 at its end.
-    void Found(uint32_t done, int next) {
-        if (done & Matchers::kLineEnd) {
+    // What the step into the character just read found (an index into
+    // found); next is the following character of the file, -1 at its end.
+    void Found(uint32_t f, int next) {
+        if (m_.found[f] & Matchers::kLineEnd) {
             // No keyword ends in a line end: the step can only end a line comment.
             ++NumLin;
             if (Anul == kInLine) Anul = kNormal;
             return;
         }
-        DebugError(ObsInst(done, next));
-    }
-
-    // Keyword resolution: the keyword taken for the character just read
-    // (the highest of those completed), or -1. next is the following
-    // character of the file, -1 at its end.
-    int ObsInst(uint32_t PCom, int next) {
-        int K = -1;
-        for (uint32_t left = PCom; left; left &= left - 1) {
-            const int j = std::countr_zero(left);
-            bool opener = j == kForAll || j == kIf || j == kIfOr || j == kIfXor || j == kIfAny;
-            if (opener && (PCom >> (j + 1) & 1)) continue;  // its End form completed too
-            if ((j == kIf || j == kEndIf) && (next == 'O' || next == 'A' || next == 'X'))
-                continue;  // the start of IfOr, IfAny, IfXor or their End
-            K = j;
-            if (j != kThen && j != kElse) ++B[j];
-        }
-        return K;
+        const Matchers::Taken& t = m_.taken[f * 2 + (next == 'O' || next == 'A' || next == 'X')];
+        for (uint32_t left = t.counted; left; left &= left - 1) ++B[std::countr_zero(left)];
+        DebugError(t.K);
     }
 
     static bool Condition(int state) {
@@ -515,19 +585,20 @@ class RuleCheck {
     long long NumLin = 0;
     int Anul = kNormal;
     // Per rule.
-    uint32_t s_ = 0;  // row of the matchers and Ret; 0 for all unmatched, no CR
-    long long B[kKeywords] = {};
+    uint32_t s_ = 0;            // row of the matchers and Ret; 0 for all unmatched, no CR
+    int32_t B[kKeywords] = {};  // at most one a character: a chunk has fewer than 2^31
     int niv1[kMaxNesting + 1] = {}, niv2[kMaxNesting + 1] = {};
     int PIf = 0;
-    int deep_ = 0;  // blocks opened past the stack, still open
-    // Per character of the piece, what its step found: an index into found.
-    // What the pass found, in order: position << 8 | index into found.
-    std::vector<uint32_t> events_;
-    size_t ne_ = 0, at_ = 0;  // events, and the first not yet taken
+    int deep_ = 0;                  // blocks opened past the stack, still open
+    std::vector<uint16_t> states_;  // per character of the piece, the state it led to
+    size_t at_ = 0;  // the first character of the piece whose finding is not yet taken
 };
 
-std::string GetRuleName(const uint8_t* rec) {
-    return GetField(rec + 8, kPathField);
+// The name field of an index record, up to its NUL.
+std::string_view GetRuleName(const uint8_t* rec) {
+    const char* f = reinterpret_cast<const char*>(rec + 8);
+    const void* nul = std::memchr(f, 0, kPathField - 1);
+    return {f, nul ? size_t(static_cast<const char*>(nul) - f) : kPathField - 1};
 }
 
 }  // namespace
@@ -538,7 +609,6 @@ void CheckRules(const std::string& rulesPath, const std::string& indexPath, Chec
     if (!index.Open()) return;
     BlockReader rules(rulesPath, opt.block, 2);
     RuleCheck check(rulesPath, sink);
-    std::string name;
     bool active = false;
     size_t left = 0;                         // characters of the chunk still to read
     size_t sinceReport = opt.progressBytes;  // report the first rule
@@ -549,16 +619,13 @@ void CheckRules(const std::string& rulesPath, const std::string& indexPath, Chec
         if (active) check.EndRule();
         active = false;
         if (index.Fill(kRuleTypeSize) < kRuleTypeSize) return false;
-        ByteReader rd(index.Data(), kRuleTypeSize);
-        int32_t size = 0;
-        rd.I32(size);
-        name = GetRuleName(index.Data());
+        const int32_t size = GetI32(index.Data());
+        check.BeginRule(GetRuleName(index.Data()));
         index.Consume(kRuleTypeSize);
-        check.BeginRule(name);
         active = true;
         left = size > 0 ? size_t(size) : 0;
         if (sinceReport >= opt.progressBytes) {
-            progress.Reading(name, last);
+            progress.Reading(check.Name(), last);
             sinceReport = 0;
         }
         return true;
@@ -615,7 +682,7 @@ void CheckRules(const std::string& rulesPath, const std::string& indexPath, Chec
         rules.Consume(pos);
         sinceReport += pos;
     }
-    if (any) progress.Reading(name, last);
+    if (any) progress.Reading(check.Name(), last);
 }
 
 ResultSet ReadResults(const std::string& resultsPath) {

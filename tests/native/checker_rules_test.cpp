@@ -226,7 +226,7 @@ TEST(Checker, SameLinesAsTheCharacterByCharacterCheck) {
         for (const auto& [name, size] : chunks) vs::PutRuleType(w, vs::rule_type{size, 0, name, 0});
         WriteBytes(d.Path("r.siz"), w.bytes());
         auto want = literal::Check(text, chunks);
-        for (size_t block : {size_t(1), size_t(3), size_t(4096)})
+        for (size_t block : {size_t(1), size_t(3), size_t(20), size_t(4096)})
             ASSERT_EQ(Check(d, block), want) << "round " << round << " block " << block;
     }
 }
