@@ -9,6 +9,8 @@
 #     loading as many defrules of about the same size from a batch file;
 #   - `vorn check` on a one-rule project against /bin/true;
 #   - `vorn renumber` on the same rule bases: throughput and peak memory;
+#   - generating every source of a large project (Google Benchmark), and
+#     opening and saving the largest project and system files;
 #   - the workbench's start to its About box under Wine against a minimal
 #     Win32 window program in the same prefix.
 #
@@ -137,6 +139,40 @@ done
 if [ -n "${ren_cpu[100000]:-}" ] && [ -n "${ren_cpu[1000000]:-}" ]; then
     verdict "renumber 1M / 100k CPU" "$(ratio "${ren_cpu[1000000]}" "${ren_cpu[100000]}")" 10
 fi
+
+echo
+echo "== generating every source, opening and saving the largest files (bench)"
+json=$(nice "$bin/bench/vs_bench" \
+    --benchmark_filter='GenerateAll|BM_OpenProject|BM_SaveProject|BM_OpenSystem|BM_SaveSystem' \
+    --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+    --benchmark_format=json 2>/dev/null)
+median_of() {  # median_of NAME FIELD: a field of a benchmark's median (times in ms)
+    echo "$json" | python3 -c 'import json, sys
+for b in json.load(sys.stdin)["benchmarks"]:
+    if b["name"].startswith(sys.argv[1]) and b.get("aggregate_name") == "median":
+        print("%.3f" % b[sys.argv[2]])' "$1" "$2"
+}
+gen_real=$(median_of GenerateAll real_time)
+gen_cpu=$(median_of GenerateAll cpu_time)
+echo "  generate all (8 systems x 2,000 facts, 10 MB of rules): real $gen_real ms, CPU $gen_cpu ms," \
+    "$(median_of GenerateAll source_MB) MB of rules source"
+verdict "generate all sources (s)" "$(awk -v t="$gen_real" 'BEGIN { printf "%.3f", t / 1000 }')" 1
+# Opens are timed in CPU, saves in real time (each waits for its sync); both
+# are printed, the MB/s go by the timed one.
+mbs() { awk -v b="$1" -v t="$2" 'BEGIN { printf "%.1f", b / 1e3 / t }'; }
+printf '  %-34s %8s %9s %9s %7s %9s %9s %7s\n' file MB open_cpu open_real MB/s save_real save_cpu MB/s
+for row in "project, every slot:BM_OpenProject/0:BM_SaveProject/0" \
+    "project, 32,767 results:BM_OpenProject/32767:BM_SaveProject/32767" \
+    "system, 32,767 facts + opposites:BM_OpenSystem:BM_SaveSystem"; do
+    IFS=: read -r what open save <<<"$row"
+    bytes=$(median_of "$open" file_bytes)
+    oc=$(median_of "$open" cpu_time)
+    or=$(median_of "$open" real_time)
+    sr=$(median_of "$save" real_time)
+    sc=$(median_of "$save" cpu_time)
+    printf '  %-34s %8.3f %9s %9s %7s %9s %9s %7s\n' "$what" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" \
+        "$oc" "$or" "$(mbs "$bytes" "$oc")" "$sr" "$sc" "$(mbs "$bytes" "$sr")"
+done
 
 if [ -z "${NO_WINE:-}" ]; then
     echo
