@@ -1,6 +1,8 @@
 #include "model/vssystems.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <cstdint>
 
 #include "core/fileio.h"
@@ -402,11 +404,14 @@ std::vector<vs::Dat> VSSYSTEMS::FactsToStore() {
     vs::Bytes b;
     std::vector<vs::Dat> base;
     if (!KnowName.empty() && vs::ReadWhole(KnowName, b) == 0) base = vs::ReadDats(b);
+    // The first record of each name, found in one pass: a search of the
+    // whole base per listed fact made saving a large system quadratic.
+    std::unordered_map<std::string_view, const vs::Dat*> first;
+    first.reserve(base.size());
+    for (const vs::Dat& d : base) first.emplace(d.Name, &d);
     for (int i = 0; i < DatNum; ++i) {
-        std::string name = ResTab(Line(PKnw + i));
-        auto it = std::find_if(base.begin(), base.end(),
-                               [&](const vs::Dat& d) { return d.Name == name; });
-        if (it != base.end()) out.push_back(*it);
+        auto it = first.find(ResTab(Line(PKnw + i)));
+        if (it != first.end()) out.push_back(*it->second);
     }
     return out;
 }

@@ -107,6 +107,21 @@ TEST_F(SystemTest, NewSystemSavedAtOnceIsSeventeenNinetySevenZeroBytes) {
     EXPECT_TRUE(rep.shown.empty());
 }
 
+// A listed fact is stored as the first record of its name in the facts base;
+// one the base lacks is left out.
+TEST_F(SystemTest, FactsAreStoredAsTheirFirstRecordInTheBase) {
+    Put(base, vs::WriteDats({Fact("Temp", 1), Fact("Flow", 2), Fact("Temp", 7)}));
+    New(sys, lse);
+    SetKnowledge(sys);
+    SetFacts(sys, {"Temp", "Gone", "Flow", "Temp"});
+    ASSERT_EQ(sys.SaveSys(), 0);
+    vs::LseFile f = vs::DecodeLse(Get(lse));
+    std::vector<std::pair<std::string, int>> stored;
+    for (const vs::Dat& d : f.Facts) stored.emplace_back(d.Name, d.Ident);
+    EXPECT_EQ(stored,
+              (std::vector<std::pair<std::string, int>>{{"Temp", 1}, {"Flow", 2}, {"Temp", 1}}));
+}
+
 // Every section, added in two different orders, gives the same window and the
 // same file; reopening shows the file's own titles.
 TEST_F(SystemTest, FullSystemRoundTrip) {
