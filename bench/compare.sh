@@ -155,7 +155,7 @@ for b in json.load(sys.stdin)["benchmarks"]:
 gen_real=$(median_of GenerateAll real_time)
 gen_cpu=$(median_of GenerateAll cpu_time)
 echo "  generate all (8 systems x 2,000 facts, 10 MB of rules): real $gen_real ms, CPU $gen_cpu ms," \
-    "$(median_of GenerateAll source_MB) MB of rules source"
+    "$(median_of GenerateAll source_MB) MiB of rules source"
 verdict "generate all sources (s)" "$(awk -v t="$gen_real" 'BEGIN { printf "%.3f", t / 1000 }')" 1
 # Opens are timed in CPU, saves in real time (each waits for its sync); both
 # are printed, the MB/s go by the timed one.
