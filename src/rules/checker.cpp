@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -89,8 +89,10 @@ enum Comment { kNormal, kInLine, kInBlock, kInString };
 struct Matchers {
     static constexpr int kClasses = 32;
     static constexpr uint32_t kLineEnd = 1u << kKeywords;
-    // Rows of the states reached by a step that found something: bit 15 set.
-    static constexpr uint32_t kFoundRow = 0x8000;
+    // Rows of the states reached by a step that found something: bit 13 set
+    // (rows 256 to 511; the plain states fit below). A small table is
+    // quickly built at every start.
+    static constexpr uint32_t kFoundRow = 0x2000;
     std::array<uint8_t, 256> cls{};  // character class; 0 takes no part
     // Per state row (state * kClasses) and class: the next state's row.
     std::vector<uint16_t> step;
@@ -117,7 +119,18 @@ struct Matchers {
         for (int c = 0; c < 256; ++c)
             if (cls[c]) rep[cls[c]] = char(c);
         using State = std::array<uint8_t, kKeywords + 1>;  // matched lengths, CR
-        std::map<State, uint32_t> ids{{State{}, 0}};
+        // Hashed: the automaton is built at every start, and a tiny check
+        // should not wait for it.
+        struct Hash {
+            size_t operator()(const State& a) const {
+                uint64_t w[3] = {};
+                std::memcpy(w, a.data(), sizeof a);
+                return size_t((w[0] * 0x9E3779B97F4A7C15u) ^ (w[1] * 0xC2B2AE3D27D4EB4Fu) ^
+                              (w[2] * 0x165667B19E3779F9u) >> 7);
+            }
+        };
+        std::unordered_map<State, uint32_t, Hash> ids{{State{}, 0}};
+        ids.reserve(512);
         std::vector<State> states{State{}};
         // Per state and class: the next state, and what the step found (an
         // index into found).
@@ -160,21 +173,27 @@ struct Matchers {
         // from kFoundRow / kClasses on.
         const uint32_t base = kFoundRow / kClasses;
         if (states.size() > base || found.size() > 0x100) std::abort();
-        std::map<std::pair<uint32_t, uint32_t>, uint32_t> marked;
-        std::vector<uint32_t> plainOf;
-        for (auto [to, f] : next)
-            if (f && marked.emplace(std::pair(to, f), base + uint32_t(plainOf.size())).second)
-                plainOf.push_back(to);
-        if ((base + plainOf.size()) * kClasses > 0x10000) std::abort();
-        step.resize((base + plainOf.size()) * kClasses);
-        foundOf.resize(base + plainOf.size());
+        // The marked copy of state to entered with finding f, by to * found + f.
+        std::vector<uint32_t> marked(states.size() * found.size(), 0);
+        std::vector<std::pair<uint32_t, uint32_t>> copies;  // (to, f), by id - base
+        for (auto [to, f] : next) {
+            uint32_t& id = marked[to * found.size() + f];
+            if (f && !id) {
+                id = base + uint32_t(copies.size());
+                copies.emplace_back(to, f);
+            }
+        }
+        if (copies.size() > base) std::abort();
+        step.resize((base + copies.size()) * kClasses);
+        foundOf.resize(base + copies.size());
         for (size_t i = 0; i < next.size(); ++i) {
             auto [to, f] = next[i];
-            step[i] = uint16_t((f ? marked[{to, f}] : to) * kClasses);
+            step[i] = uint16_t((f ? marked[to * found.size() + f] : to) * kClasses);
         }
-        for (auto [key, id] : marked) {
-            std::copy_n(&step[key.first * kClasses], kClasses, &step[id * kClasses]);
-            foundOf[id] = uint8_t(key.second);
+        for (size_t c = 0; c < copies.size(); ++c) {
+            auto [to, f] = copies[c];
+            std::copy_n(&step[to * kClasses], kClasses, &step[(base + c) * kClasses]);
+            foundOf[base + c] = uint8_t(f);
         }
         for (uint32_t m : found)
             for (bool oax : {false, true}) taken.push_back(ObsInst(m, oax));
@@ -349,7 +368,7 @@ class RuleCheck {
         st[0] = s0, st[1] = s1, st[2] = s2, st[3] = s3, st[4] = s4;
     }
 
-    // Bit i set: the state at g + i was entered with a finding. The top bits
+    // Bit i set: the state at g + i was entered with a finding. The marks
     // of 4 states at a time are gathered into one word, so that states
     // without findings cost no branch each.
     uint32_t Marks(size_t g) const {
@@ -357,8 +376,9 @@ class RuleCheck {
         for (int i = 0; i < kGroup / 4; ++i) {
             uint64_t w;
             std::memcpy(&w, states_.data() + g + 4 * i, 8);
-            // Bits 15, 31, 47, 63 multiplied up to 60..63 without carries.
-            const uint64_t top = w & 0x8000800080008000u;
+            // The marks (bit 13 of each state) moved to bits 15, 31, 47, 63,
+            // then multiplied up to 60..63 without carries.
+            const uint64_t top = (w << 2) & 0x8000800080008000u;
             marks |= uint32_t((top * 0x0000200040008001u) >> 60) << (4 * i);
         }
         return marks;
