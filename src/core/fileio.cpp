@@ -50,7 +50,7 @@ void LargePages(void* p, size_t n) {
 
 }  // namespace
 
-int OpenRegular(const std::string& stored, std::FILE*& f) {
+int OpenRegular(const std::string& stored, std::FILE*& f, uint64_t* size) {
     const std::string path = HostPath(stored);
     f = nullptr;
     // A device or a pipe could be endless or never answer: only regular files
@@ -59,6 +59,10 @@ int OpenRegular(const std::string& stored, std::FILE*& f) {
     auto st = fs::status(path, ec);
     if (ec) return ErrnoOf(ec);
     if (!fs::is_regular_file(st)) return kNotARegularFile;
+    if (size) {
+        *size = fs::file_size(path, ec);
+        if (ec) return ErrnoOf(ec);
+    }
     errno = 0;
     f = std::fopen(path.c_str(), "rb");
     return f ? 0 : ErrnoOr(ENOENT);
@@ -67,13 +71,11 @@ int OpenRegular(const std::string& stored, std::FILE*& f) {
 int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes) {
     out.clear();
     std::FILE* raw = nullptr;
-    if (int err = OpenRegular(path, raw)) return err;
+    uint64_t size = 0;
+    if (int err = OpenRegular(path, raw, &size)) return err;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(raw, std::fclose);
     // Never more than the file holds, in one read sized by it, straight into
     // out rather than through the stream's own buffer.
-    std::error_code ec;
-    auto size = fs::file_size(HostPath(path), ec);
-    if (ec) return ErrnoOf(ec);
     size_t want = size < maxBytes ? size_t(size) : maxBytes;
     std::setvbuf(f.get(), nullptr, _IONBF, 0);
     out.reserve(want);

@@ -18,8 +18,9 @@ constexpr int kNotARegularFile = 0x7001;
 // Reads at most maxBytes of a regular file (the rest is left unread). 0,
 // kNotARegularFile, or errno.
 int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes = SIZE_MAX);
-// Opens a regular file for reading, into f. 0, kNotARegularFile, or errno.
-int OpenRegular(const std::string& path, std::FILE*& f);
+// Opens a regular file for reading, into f, and tells its size when asked.
+// 0, kNotARegularFile, or errno.
+int OpenRegular(const std::string& path, std::FILE*& f, uint64_t* size = nullptr);
 // Size of an existing file, or -1.
 long long FileSize(const std::string& path);
 bool FileExists(const std::string& path);

@@ -4,11 +4,15 @@
 
 namespace vs {
 
-std::string GetField(const uint8_t* p, size_t w) {
+std::string_view FieldView(const uint8_t* p, size_t w) {
     if (w == 0) return {};
     size_t n = 0;
     while (n < w - 1 && p[n] != 0) ++n;
-    return std::string(reinterpret_cast<const char*>(p), n);
+    return std::string_view(reinterpret_cast<const char*>(p), n);
+}
+
+std::string GetField(const uint8_t* p, size_t w) {
+    return std::string(FieldView(p, w));
 }
 
 void PutField(uint8_t* p, size_t w, std::string_view s) {

@@ -15,6 +15,8 @@ constexpr size_t kNameRecord = 50;  // one name in .typ, .rst, .tag and .aux fil
 // A field of width w holds at most w-1 characters: the reader stops at the
 // first zero, or cuts at w-1 when the field has none.
 std::string GetField(const uint8_t* p, size_t w);
+// The same text, seen where it lies.
+std::string_view FieldView(const uint8_t* p, size_t w);
 // Writes at most w-1 characters and pads the rest of the field with zeros.
 void PutField(uint8_t* p, size_t w, std::string_view s);
 // Text as it fits a field of width w (at most w-1 characters, stops at a zero).

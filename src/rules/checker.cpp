@@ -614,11 +614,8 @@ class RuleCheck {
     size_t at_ = 0;  // the first character of the piece whose finding is not yet taken
 };
 
-// The name field of an index record, up to its NUL.
 std::string_view GetRuleName(const uint8_t* rec) {
-    const char* f = reinterpret_cast<const char*>(rec + 8);
-    const void* nul = std::memchr(f, 0, kPathField - 1);
-    return {f, nul ? size_t(static_cast<const char*>(nul) - f) : kPathField - 1};
+    return FieldView(rec + 8, kPathField);
 }
 
 }  // namespace

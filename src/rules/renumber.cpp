@@ -338,6 +338,16 @@ int ReNumRules(RulesText& text, Lines& rules, int grv, RulesState& st, Reporter&
 // A rules file and an index that disagree would make every later check
 // report rules that are not there: both are written whole first, then
 // replaced together, and a failed second replacement puts the first back.
+namespace {
+
+// What a save returns, with its errors for the caller that asks.
+int SaveResult(const SaveErrors& e, SaveErrors* errs) {
+    if (errs) *errs = e;
+    return e.index || e.rules ? -1 : 0;
+}
+
+}  // namespace
+
 int SaveRules(RulesText& text, Lines& rules, RulesState& st, Reporter& rep, SaveErrors* errs) {
     SaveErrors e;
     RuleIndexWriter idx(st.RuleSize, rep);
@@ -352,8 +362,7 @@ int SaveRules(RulesText& text, Lines& rules, RulesState& st, Reporter& rep, Save
         }
         PlaceBoth(idx, f, rep, e);
     }
-    if (errs) *errs = e;
-    return e.index || e.rules ? -1 : 0;
+    return SaveResult(e, errs);
 }
 
 int SaveRulesFile(Lines& rules, RulesState& st, Reporter& rep, SaveErrors* errs, size_t window) {
@@ -365,24 +374,23 @@ int SaveRulesFile(Lines& rules, RulesState& st, Reporter& rep, SaveErrors* errs,
     if (!e.rules) e.rules = f.Open(st.RuleFile);
     if (e.rules) {
         rep.GetErr(e.rules);
-    } else {
-        RuleIndexWriter idx(st.RuleSize, rep);
-        int result = 0;
-        WorkText t(in.get(), f, window);
-        st.RuleNum = NumberRules(t, rules, &idx, result);
-        e.rules = t.Drain();
-        if (e.rules) {
-            rep.GetErr(e.rules);
-        } else {
-            e.index = idx.Finish();
-            if (!e.index) {
-                e.rules = f.Finish();
-                PlaceBoth(idx, f, rep, e);
-            }
-        }
+        return SaveResult(e, errs);
     }
-    if (errs) *errs = e;
-    return e.index || e.rules ? -1 : 0;
+    RuleIndexWriter idx(st.RuleSize, rep);
+    int result = 0;
+    WorkText t(in.get(), f, window);
+    st.RuleNum = NumberRules(t, rules, &idx, result);
+    e.rules = t.Drain();
+    if (e.rules) {
+        rep.GetErr(e.rules);
+        return SaveResult(e, errs);
+    }
+    e.index = idx.Finish();
+    if (!e.index) {
+        e.rules = f.Finish();
+        PlaceBoth(idx, f, rep, e);
+    }
+    return SaveResult(e, errs);
 }
 
 }  // namespace vs

@@ -1,9 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <memory>
-#include <cstring>
 
-#include "core/fileio.h"
 #include "core/reporter.h"
 #include "rules/renumber.h"
 #include "vorn/commands.h"
