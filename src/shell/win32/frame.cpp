@@ -62,9 +62,13 @@ void OnCreate(HWND w) {
         "MDICLIENT", nullptr,
         WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | MDIS_ALLCHILDSTYLES, CW_USEDEFAULT,
         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, w, nullptr, hInst, &ccs);
-    if (hMdiC)
+    if (hMdiC) {
+        // An empty client needs no scroll bars, and its own first
+        // recalculation hides them; hidden now, they are not drawn three
+        // times (each a themed drawing under Wine) before it comes.
+        ShowScrollBar(hMdiC, SB_BOTH, FALSE);
         ShowWindow(hMdiC, SW_SHOW);
-    else
+    } else
         VsMessageBox(w, "Error creacio finestra MdiClient", kAppTitle, MB_OK);
     Layout();
 }
