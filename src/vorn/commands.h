@@ -16,6 +16,10 @@ namespace vs {
 using Run = std::function<int()>;
 using Args = std::vector<std::string>;
 
+// The whole program: parses the command line, runs the command named and
+// returns the exit code.
+int VornMain(int argc, char** argv);
+
 Run SetupShow(CLI::App& cmd);
 Run SetupDump(CLI::App& cmd);
 Run SetupLoad(CLI::App& cmd);
