@@ -223,7 +223,9 @@ TEST(RuleEditor, AnIndexRewrittenByRemoveRuleIsPutBackWhenTheTextIsNotSavedThere
         } else if (then == "save then discard") {
             ASSERT_EQ(e.ed.Save(), 0);
         }
-        if (then != "save as") EXPECT_EQ(e.ed.Discard(), 0);
+        if (then != "save as") {
+            EXPECT_EQ(e.ed.Discard(), 0);
+        }
         if (c.oldIndexAfter)
             EXPECT_EQ(ReadBytes(d.Path("r.siz")), oldIndex);
         else if (c.indexBefore)

@@ -137,7 +137,9 @@ TEST(VornPaths, CheckAndShowReachTheFilesThroughTheDriveMap) {
                              "\\boiler.lse\n");
 
         // The option also stands after the command.
-        if (!env && !how.empty()) EXPECT_EQ(RunVorn(d, "show p.vrn " + how).code, 0);
+        if (!env && !how.empty()) {
+            EXPECT_EQ(RunVorn(d, "show p.vrn " + how).code, 0);
+        }
     }
 }
 

@@ -18,18 +18,6 @@
 
 namespace {
 
-// Runs once, inside the modal loop of the next "Debug" dialog.
-std::function<void(HWND)> g_inDialog;
-
-void CALLBACK Poll(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND dlg = ThreadDialog("Debug");
-    if (!dlg || !g_inDialog) return;
-    KillTimer(nullptr, id);
-    auto run = std::move(g_inDialog);
-    g_inDialog = nullptr;
-    run(dlg);
-}
-
 std::string Field(HWND dlg, int id) {
     char t[300] = "";
     GetDlgItemTextA(dlg, id, t, sizeof t);
@@ -71,12 +59,8 @@ class Debug : public Workbench {
     }
     // "&Debug", with what to do once its dialog shows.
     void RunDebug(std::function<void(HWND)> inDialog) {
-        g_inDialog = std::move(inDialog);
-        UINT_PTR timer = SetTimer(nullptr, 0, 20, Poll);
-        Command(IDM_DEBUG);
-        KillTimer(nullptr, timer);
-        EXPECT_FALSE(g_inDialog) << "no Debug dialog showed";
-        g_inDialog = nullptr;
+        EXPECT_TRUE(InDialog("Debug", std::move(inDialog), [&] { Command(IDM_DEBUG); }))
+            << "no Debug dialog showed";
     }
     static std::vector<std::string> Lines() {
         HWND list = hMessage ? GetWindow(hMessage, GW_CHILD) : nullptr;

@@ -150,7 +150,9 @@ TEST_P(Frame, ActivatingAChildSwitchesTheGroupsOnlyOffNT) {
             Grayed(IDM_COMPILE)};
     };
     const std::vector<bool> enabled(6, false), grayed(6, true);
-    if (!ntSide) EXPECT_EQ(projectGroups(), enabled) << "the active project window enables them";
+    if (!ntSide) {
+        EXPECT_EQ(projectGroups(), enabled) << "the active project window enables them";
+    }
 
     HWND editor = MakeEditor("a.cpp", "", false);
     ASSERT_EQ(GetMdi(), editor);

@@ -26,8 +26,13 @@ TEST_F(KnowledgeAddBox, FactsModeMovesAtMostTwentyAndRewritesTheSection) {
         std::snprintf(name, sizeof name, "F%02d", i);
         numbered.push_back(name);
     }
-    for (const auto& n : numbered) facts.push_back(vs::Dat{n});
-    facts.push_back(vs::Dat{"Temp"});
+    auto fact = [](const std::string& name) {
+        vs::Dat d;
+        d.Name = name;
+        return d;
+    };
+    for (const auto& n : numbered) facts.push_back(fact(n));
+    facts.push_back(fact("Temp"));
     WriteFile("plant.fac", AsText(vs::WriteDats(facts)));
 
     vs::VSSYSTEMS& sys = OpenSystem();

@@ -42,18 +42,6 @@ std::vector<std::string> LinesOf(const std::string& text) {
     return lines;
 }
 
-// Runs once, inside the modal loop of the next "Debug" dialog.
-std::function<void(HWND)> g_inDialog;
-
-void CALLBACK Poll(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND dlg = ThreadDialog("Debug");
-    if (!dlg || !g_inDialog) return;
-    KillTimer(nullptr, id);
-    auto run = std::move(g_inDialog);
-    g_inDialog = nullptr;
-    run(dlg);
-}
-
 // The top-level window of that class belonging to a process, or null.
 HWND WindowOf(DWORD pid, const char* cls) {
     struct Search {
@@ -194,16 +182,13 @@ TEST_F(PlantWorkbench, OpensCompilesWithTheDriverAndExecutes) {
     // the program, started for real; VORN_QUIT closes it after its first run.
     started.clear();
     AnswerStarts([&](const ProcessRequest& rq) { return rq.commandLine.rfind(utility, 0) != 0; });
-    g_inDialog = [](HWND dlg) {
+    auto okThenClose = [](HWND dlg) {
         SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_DB_OK, BN_CLICKED),
                      LPARAM(GetDlgItem(dlg, IDC_DB_OK)));
         if (IsWindow(dlg)) PostMessageA(dlg, WM_CLOSE, 0, 0);
     };
-    UINT_PTR timer = SetTimer(nullptr, 0, 20, Poll);
-    Command(IDM_EXECUTE);
-    KillTimer(nullptr, timer);
-    EXPECT_FALSE(g_inDialog) << "no Debug dialog showed";
-    g_inDialog = nullptr;
+    EXPECT_TRUE(InDialog("Debug", okThenClose, [&] { Command(IDM_EXECUTE); }))
+        << "no Debug dialog showed";
     // The check found nothing but its end.
     ASSERT_EQ(shown.size(), 1u) << shown[0].text;
     EXPECT_EQ(shown[0].text, "Debug Finalitzat");

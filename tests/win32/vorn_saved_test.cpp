@@ -17,17 +17,6 @@
 
 namespace {
 
-std::function<void(HWND)> g_inDebug;
-
-void CALLBACK PressDebugOk(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND dlg = ThreadDialog("Debug");
-    if (!dlg || !g_inDebug) return;
-    KillTimer(nullptr, id);
-    auto run = std::move(g_inDebug);
-    g_inDebug = nullptr;
-    run(dlg);
-}
-
 // The folder as Wine names it: the root of the file system is drive Z:.
 std::string WinePath(std::string unix) {
     std::replace(unix.begin(), unix.end(), '/', '\\');
@@ -96,14 +85,12 @@ TEST_F(SavedForVorn, ProjectWithASystemSavedInTheWorkbench) {
     ASSERT_TRUE(shown.empty()) << shown.front().text;
 
     // "&Debug", Ok.
-    g_inDebug = [](HWND dlg) {
+    auto pressOk = [](HWND dlg) {
         SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_DB_OK, BN_CLICKED),
                      LPARAM(GetDlgItem(dlg, IDC_DB_OK)));
     };
-    UINT_PTR timer = SetTimer(nullptr, 0, 20, PressDebugOk);
-    Command(IDM_DEBUG);
-    KillTimer(nullptr, timer);
-    ASSERT_FALSE(g_inDebug) << "no Debug dialog showed";
+    ASSERT_TRUE(InDialog("Debug", pressOk, [&] { Command(IDM_DEBUG); }))
+        << "no Debug dialog showed";
     ASSERT_NE(hMessage, nullptr);
     std::vector<std::string> debug = ListLines(GetWindow(hMessage, GW_CHILD));
     ASSERT_GE(debug.size(), 4u);

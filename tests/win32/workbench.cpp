@@ -35,6 +35,36 @@ HWND ThreadDialog(const std::string& title) {
     return search.found;
 }
 
+namespace {
+
+// The script waiting for its dialog, and that dialog's title; one at a time.
+struct Waiting {
+    std::string title;
+    std::function<void(HWND)> script;
+} waiting;
+
+void CALLBACK WaitForDialog(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND dlg = ThreadDialog(waiting.title);
+    if (!dlg || !waiting.script) return;
+    KillTimer(nullptr, id);
+    auto script = std::move(waiting.script);
+    waiting.script = nullptr;
+    script(dlg);
+}
+
+}  // namespace
+
+bool InDialog(const std::string& title, std::function<void(HWND)> script,
+              const std::function<void()>& action) {
+    waiting = {title, std::move(script)};
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, WaitForDialog);
+    action();
+    KillTimer(nullptr, timer);
+    bool ran = !waiting.script;
+    waiting = {};
+    return ran;
+}
+
 static void Walk(HMENU m, const std::string& path, std::vector<std::string>& out) {
     for (int i = 0; i < GetMenuItemCount(m); ++i) {
         char text[128] = "";

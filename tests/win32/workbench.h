@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ struct ShownBox {
 
 // The dialog of this thread with that title, or null.
 HWND ThreadDialog(const std::string& title);
+// Runs `action` (a command that shows a modal dialog); once the dialog with
+// that title is up, `script` runs inside its modal loop. False when no such
+// dialog showed. The script may leave the dialog open (knowledge_driver.h's
+// OnDialog is the stricter form).
+bool InDialog(const std::string& title, std::function<void(HWND dlg)> script,
+              const std::function<void()>& action);
 // Every item of the menu, depth first: "popup > item = id", separators as "-".
 std::vector<std::string> MenuItems(HMENU menu);
 
