@@ -100,61 +100,36 @@ vs::VrnFile Back(const vs::VSPROJECT& p) {
     return f;
 }
 
+// The fixtures of the open and save benchmarks: the file written, the model
+// object that opens it, and what opening, checking, closing and saving are.
 struct ProjectFixture {
+    using Object = vs::VSPROJECT;
     Dir dir{"vs_bench_files_project"};
     std::string path = dir.At("plant.vrn");
     vs::Bytes bytes;
     bool ok = false;
-    explicit ProjectFixture(int results) {
-        vs::VrnFile f = BigProject(dir, results);
+    // The benchmark's argument is the number of results.
+    explicit ProjectFixture(const benchmark::State& state) {
+        vs::VrnFile f = BigProject(dir, int(state.range(0)));
         bytes = vs::EncodeVrn(f);
         ok = !f.MainName.empty() && vs::WriteWhole(path, bytes) == 0;
     }
+    int Open(Object& pro) const { return pro.OpenPro(path); }
+    bool Same(const Object& pro) const { return vs::EncodeVrn(Back(pro)) == bytes; }
+    static void Close(Object& pro) { pro.DestroyPro(); }
+    static int Save(Object& pro) { return pro.SavePro(); }
 };
-
-void BM_OpenProject(benchmark::State& state) {
-    ProjectFixture fx(int(state.range(0)));
-    if (!fx.ok) return state.SkipWithError("cannot write the project file");
-    vs::ScriptedReporter rep;
-    vs::VectorHost host;
-    vs::VSPROJECT pro(rep, host);
-    for (auto _ : state) {
-        if (pro.OpenPro(fx.path) != 0) return state.SkipWithError("the open failed");
-        state.PauseTiming();
-        bool same = vs::EncodeVrn(Back(pro)) == fx.bytes;
-        pro.DestroyPro();
-        host.windows.clear();
-        state.ResumeTiming();
-        if (!same) return state.SkipWithError("the open gave back something else");
-    }
-    state.counters["file_bytes"] = double(fx.bytes.size());
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fx.bytes.size()));
-}
-
-void BM_SaveProject(benchmark::State& state) {
-    ProjectFixture fx(int(state.range(0)));
-    if (!fx.ok) return state.SkipWithError("cannot write the project file");
-    vs::ScriptedReporter rep;
-    vs::VectorHost host;
-    vs::VSPROJECT pro(rep, host);
-    if (pro.OpenPro(fx.path) != 0) return state.SkipWithError("the open failed");
-    for (auto _ : state)
-        if (pro.SavePro() != 0) return state.SkipWithError("the save failed");
-    if (Get(fx.path) != fx.bytes || !rep.shown.empty())
-        return state.SkipWithError("the save wrote something else");
-    state.counters["file_bytes"] = double(fx.bytes.size());
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fx.bytes.size()));
-}
 
 // Every text of every record at its full width; the facts base holds the same
 // records in the same order, as a save looks each fact up there.
 struct SystemFixture {
+    using Object = vs::VSSYSTEMS;
     Dir dir{"vs_bench_files_system"};
     std::string path = dir.At("plant.lse");
     vs::LseFile f;
     vs::Bytes bytes;
     bool ok = false;
-    SystemFixture() {
+    explicit SystemFixture(const benchmark::State&) {
         f.KTypeName = dir.FullPath("plant", 0, ".typ");
         f.RuleName = dir.FullPath("plant", 0, ".rul");
         f.RuleSizeName = dir.FullPath("plant", 0, ".siz");
@@ -205,27 +180,29 @@ struct SystemFixture {
                 return false;
         return true;
     }
+    // The Open command's part: the window, then the file into it.
+    int Open(Object& sys) const {
+        sys.Init();
+        sys.NameSys(path);
+        if (sys.CreateSys() != 0) return -1;
+        return sys.OpenSys(path);
+    }
+    static void Close(Object& sys) { sys.DestroySys(); }
+    static int Save(Object& sys) { return sys.SaveSys(); }
 };
 
-// The Open command's part: the window, then the file into it.
-int OpenSystem(vs::VSSYSTEMS& sys, const std::string& path) {
-    sys.Init();
-    sys.NameSys(path);
-    if (sys.CreateSys() != 0) return -1;
-    return sys.OpenSys(path);
-}
-
-void BM_OpenSystem(benchmark::State& state) {
-    SystemFixture fx;
-    if (!fx.ok) return state.SkipWithError("cannot write the system files");
+template <class Fixture>
+void Open(benchmark::State& state) {
+    Fixture fx(state);
+    if (!fx.ok) return state.SkipWithError("cannot write the files");
     vs::ScriptedReporter rep;
     vs::VectorHost host;
-    vs::VSSYSTEMS sys(rep, host);
+    typename Fixture::Object obj(rep, host);
     for (auto _ : state) {
-        if (OpenSystem(sys, fx.path) != 0) return state.SkipWithError("the open failed");
+        if (fx.Open(obj) != 0) return state.SkipWithError("the open failed");
         state.PauseTiming();
-        bool same = fx.Same(sys);
-        sys.DestroySys();
+        bool same = fx.Same(obj);
+        Fixture::Close(obj);
         host.windows.clear();
         state.ResumeTiming();
         if (!same) return state.SkipWithError("the open gave back something else");
@@ -234,19 +211,34 @@ void BM_OpenSystem(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fx.bytes.size()));
 }
 
-void BM_SaveSystem(benchmark::State& state) {
-    SystemFixture fx;
-    if (!fx.ok) return state.SkipWithError("cannot write the system files");
+template <class Fixture>
+void Save(benchmark::State& state) {
+    Fixture fx(state);
+    if (!fx.ok) return state.SkipWithError("cannot write the files");
     vs::ScriptedReporter rep;
     vs::VectorHost host;
-    vs::VSSYSTEMS sys(rep, host);
-    if (OpenSystem(sys, fx.path) != 0) return state.SkipWithError("the open failed");
+    typename Fixture::Object obj(rep, host);
+    if (fx.Open(obj) != 0) return state.SkipWithError("the open failed");
     for (auto _ : state)
-        if (sys.SaveSys() != 0) return state.SkipWithError("the save failed");
+        if (Fixture::Save(obj) != 0) return state.SkipWithError("the save failed");
     if (Get(fx.path) != fx.bytes || !rep.shown.empty())
         return state.SkipWithError("the save wrote something else");
     state.counters["file_bytes"] = double(fx.bytes.size());
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fx.bytes.size()));
+}
+
+// Named as compare.sh reads them.
+void BM_OpenProject(benchmark::State& state) {
+    Open<ProjectFixture>(state);
+}
+void BM_SaveProject(benchmark::State& state) {
+    Save<ProjectFixture>(state);
+}
+void BM_OpenSystem(benchmark::State& state) {
+    Open<SystemFixture>(state);
+}
+void BM_SaveSystem(benchmark::State& state) {
+    Save<SystemFixture>(state);
 }
 
 // The saves wait for the disk (each goes through a temporary that is synced

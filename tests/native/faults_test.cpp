@@ -174,6 +174,14 @@ vs::Dat Fact(const std::string& name, int ident) {
     return d;
 }
 
+// The rules of heat.rul with their index beside them.
+std::shared_ptr<vs::RulesState> HeatRules(const std::string& dir) {
+    auto st = std::make_shared<vs::RulesState>();
+    st->RuleFile = dir + "/heat.rul";
+    st->RuleSize = vs::RuleIndexName(st->RuleFile);
+    return st;
+}
+
 // A system open on boiler.lse with stored local variables and initial
 // facts, both edited through their working copies.
 struct SystemState {
@@ -347,9 +355,7 @@ const SavePath kPaths[] = {
      }},
     {"rules and index",
      [](const std::string& dir, vs::ScriptedReporter& rep) {
-         auto st = std::make_shared<vs::RulesState>();
-         st->RuleFile = dir + "/heat.rul";
-         st->RuleSize = vs::RuleIndexName(st->RuleFile);
+         auto st = HeatRules(dir);
          WriteText(st->RuleFile, "Rule 1\r\nA\r\nEndRule\r\n");
          {
              vs::MemoryRulesText old("Rule 1\r\nA\r\nEndRule\r\n");
@@ -365,9 +371,7 @@ const SavePath kPaths[] = {
      }},
     {"rules and index, renumbered from the file",
      [](const std::string& dir, vs::ScriptedReporter& rep) {
-         auto st = std::make_shared<vs::RulesState>();
-         st->RuleFile = dir + "/heat.rul";
-         st->RuleSize = vs::RuleIndexName(st->RuleFile);
+         auto st = HeatRules(dir);
          WriteText(st->RuleFile, "Rule 7\r\nA\r\nEndRule\r\nRule 9\r\nB\r\nEndRule\r\n");
          WriteText(st->RuleSize, "old index");
          return SaveRun{{st->RuleFile, st->RuleSize}, {}, [st, &rep] {
@@ -377,9 +381,7 @@ const SavePath kPaths[] = {
      }},
     {"rules and index, first save",
      [](const std::string& dir, vs::ScriptedReporter& rep) {
-         auto st = std::make_shared<vs::RulesState>();
-         st->RuleFile = dir + "/heat.rul";
-         st->RuleSize = vs::RuleIndexName(st->RuleFile);
+         auto st = HeatRules(dir);
          return SaveRun{{st->RuleFile, st->RuleSize}, {}, [st, &rep] {
                             vs::MemoryRulesText win("Rule 1\r\nA\r\nEndRule\r\n");
                             vs::VectorLines list;
