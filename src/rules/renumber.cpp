@@ -40,10 +40,9 @@ struct Keyword {
 // the file.
 class WorkText {
   public:
-    // The whole text, edited in place when it came with the room
-    // (NumberingRoom).
+    // The whole text, edited in place with room for the numbers to grow.
     explicit WorkText(std::string text) : buf_(std::move(text)), oe_(buf_.size()), eof_(true) {
-        buf_.resize(oe_ + NumberingRoom(oe_));
+        buf_.resize(oe_ + oe_ / 8 + 4096);
     }
     // A text read from in, written to out as the numbering passes it.
     WorkText(std::FILE* in, SafeFile& out, size_t window)

@@ -47,12 +47,6 @@ class MemoryRulesText : public RulesText {
     std::string text_;
 };
 
-// Spare capacity that lets the numbering edit a text of n characters in
-// place: a text read with it is never copied.
-constexpr size_t NumberingRoom(size_t n) {
-    return n / 8 + 4096;
-}
-
 // Line of a position: the CR LF pairs before it.
 int LineOfPos(const std::string& text, size_t pos);
 
