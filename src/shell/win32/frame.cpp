@@ -285,17 +285,25 @@ bool RegisterVsClasses(HINSTANCE inst) {
         {"Buttons", MdiFunc5, nullptr, LTGRAY_BRUSH, nullptr},
     };
     SetDialogTable(kDialogs);
+    const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    const int smallX = GetSystemMetrics(SM_CXSMICON), smallY = GetSystemMetrics(SM_CYSMICON);
     for (const auto& c : classes) {
-        WNDCLASSA wc{};
+        HINSTANCE from = c.icon ? inst : nullptr;
+        LPCSTR icon = c.icon ? c.icon : IDI_APPLICATION;
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
         wc.style = CS_HREDRAW | CS_VREDRAW;
         wc.lpfnWndProc = c.proc;
         wc.hInstance = inst;
-        wc.hIcon = c.icon ? LoadIconA(inst, c.icon) : LoadIconA(nullptr, IDI_APPLICATION);
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        wc.hIcon = LoadIconA(from, icon);
+        // The small icon the system would otherwise make from the class icon;
+        // loaded from the resource here, it costs Wine half as much.
+        wc.hIconSm = HICON(LoadImageA(from, icon, IMAGE_ICON, smallX, smallY, LR_SHARED));
+        wc.hCursor = arrow;
         wc.hbrBackground = HBRUSH(GetStockObject(c.brush));
         wc.lpszMenuName = c.menu;
         wc.lpszClassName = c.name;
-        if (!RegisterClassA(&wc)) return false;
+        if (!RegisterClassExA(&wc)) return false;
     }
     return true;
 }
