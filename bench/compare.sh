@@ -12,7 +12,8 @@
 #   - generating every source of a large project (Google Benchmark), and
 #     opening and saving the largest project and system files;
 #   - the workbench's start to its About box under Wine against a minimal
-#     Win32 window program in the same prefix.
+#     Win32 window program in the same prefix, and against the least a
+#     program starting in the workbench's order takes.
 #
 #   bench/compare.sh [RULES...]     default: 1000 10000 100000 1000000
 #   RUNS=7 bench/compare.sh         runs per figure (median), default 5
@@ -178,21 +179,28 @@ if [ -z "${NO_WINE:-}" ]; then
     echo
     echo "== the workbench's start to its About box under Wine, against a minimal window program"
     cmake --preset win64 >/dev/null
-    cmake --build --preset win64 -j2 --target vornstudio vs_start_bench vs_minimal_window >/dev/null
+    cmake --build --preset win64 -j2 --target vornstudio vs_start_bench vs_minimal_window \
+        vs_start_order >/dev/null
     source scripts/wine-env.sh
     bash scripts/wine-prefix.sh
     start=$work/start
     mkdir -p "$start"
     cp out/win64/vornstudio.exe out/win64/bench/win32/vs_start_bench.exe \
-        out/win64/bench/win32/vs_minimal_window.exe "$start/"
+        out/win64/bench/win32/vs_minimal_window.exe out/win64/bench/win32/vs_start_order.exe \
+        "$start/"
     out=$(cd "$start" && xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
         "$WINE64" vs_start_bench.exe 1 vs_minimal_window.exe Minimal >/dev/null 2>&1
         "$WINE64" vs_start_bench.exe '"$((runs * 3))"' vs_minimal_window.exe Minimal \
-            vornstudio.exe "About VornStudio"
+            vs_start_order.exe "Start order" vornstudio.exe "About VornStudio"
         "$WINESERVER" -k || true' 2>&1 | grep -v '^wine: ' | tr -d '\r')
     echo "$out" | sed 's/^/  /'
     # The verdict is on the time to the window showing; the time until the
     # program, done painting, answers a message is printed beside it.
+    # vs_start_order is the least a program starting in the workbench's order
+    # takes (a maximised window painted, then a modal dialog of the About
+    # box's template): what lies above it is the workbench's own work.
+    shown() { echo "$out" | sed -n "s/^$1: shown \([0-9.]*\) ms.*/\1/p"; }
+    echo "  workbench / start order: $(ratio "$(shown vornstudio.exe)" "$(shown vs_start_order.exe)")"
     verdict "start to About / minimal window" \
         "$(echo "$out" | sed -n 's/^vornstudio.exe: shown .*), \([0-9.]*\)x;.*/\1/p')" 1.3
 fi
