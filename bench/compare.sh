@@ -191,14 +191,14 @@ if [ -z "${NO_WINE:-}" ]; then
     out=$(cd "$start" && xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
         "$WINE64" vs_start_bench.exe 1 vs_minimal_window.exe Minimal >/dev/null 2>&1
         "$WINE64" vs_start_bench.exe '"$((runs * 3))"' vs_minimal_window.exe Minimal \
-            vs_start_order.exe "Start order" vornstudio.exe "About VornStudio"
+            vs_start_order.exe "About VornStudio" vornstudio.exe "About VornStudio"
         "$WINESERVER" -k || true' 2>&1 | grep -v '^wine: ' | tr -d '\r')
     echo "$out" | sed 's/^/  /'
     # The verdict is on the time to the window showing; the time until the
     # program, done painting, answers a message is printed beside it.
     # vs_start_order is the least a program starting in the workbench's order
-    # takes (a maximised window painted, then a modal dialog of the About
-    # box's template): what lies above it is the workbench's own work.
+    # takes (a maximised window painted, then the About box as a modal
+    # dialog): what lies above it is the workbench's own work.
     shown() { echo "$out" | sed -n "s/^$1: shown \([0-9.]*\) ms.*/\1/p"; }
     echo "  workbench / start order: $(ratio "$(shown vornstudio.exe)" "$(shown vs_start_order.exe)")"
     verdict "start to About / minimal window" \

@@ -1,10 +1,10 @@
 // The anchor of the start-up measurement: a minimal Win32 window program that
 // registers a class, shows one window and runs its message loop.
 //
-// Built with START_ORDER (vs_start_order), it does the least the workbench's
-// start order asks for: its window shown maximised and painted, then a modal
-// dialog of the About box's template, the time to that dialog being the floor
-// under the workbench's own.
+// Built with START_ORDER and the workbench's resources (vs_start_order), it
+// does the least the workbench's start order asks for: its window shown
+// maximised and painted, then the About box as a modal dialog, the time to
+// that dialog being the floor under the workbench's own.
 #include <windows.h>
 
 static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -34,7 +34,7 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
 #ifdef START_ORDER
     ShowWindow(w, SW_SHOWMAXIMIZED);
     UpdateWindow(w);
-    DialogBoxA(inst, "Dialog", w, DialogProc);
+    DialogBoxA(inst, "About", w, DialogProc);
 #else
     ShowWindow(w, show);
     UpdateWindow(w);
