@@ -1,5 +1,7 @@
 #include "driver/commandlines.h"
 
+#include <algorithm>
+#include <cctype>
 #include <utility>
 
 namespace vs {
@@ -56,6 +58,73 @@ void Derive(DriverNames& n) {
 std::string TooLong(std::string_view what, size_t limit) {
     return std::string(what) + " is longer than " + std::to_string(limit) +
            " characters: nothing was compiled.";
+}
+
+// The nine arguments as the refusal names them.
+constexpr std::array<const char*, kDriverArgs> kArgNames{"apivorn",
+                                                         "apivorn.rc",
+                                                         "<rules source>",
+                                                         "ddecom.cpp",
+                                                         "<VORN Path>",
+                                                         "<project directory>",
+                                                         "<compiler include>",
+                                                         "<compiler path>",
+                                                         "<working directory>"};
+
+bool EndsWithNoCase(std::string_view s, std::string_view end) {
+    if (s.size() < end.size()) return false;
+    for (size_t i = 0; i < end.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - end.size() + i])) != end[i])
+            return false;
+    return true;
+}
+
+// Whether a word could be argument k (1 to 9): a file name of its kind, or a
+// directory that is empty or absolute (a drive, or a root or network path).
+bool LooksLike(size_t k, std::string_view w) {
+    switch (k) {
+        case 1:
+            return !w.empty() && w.find_first_of("\\/:") == std::string_view::npos;
+        case 2:
+            return EndsWithNoCase(w, ".rc");
+        case 3:
+        case 4:
+            return EndsWithNoCase(w, ".cpp");
+        default:
+            return w.empty() || w[0] == '\\' ||
+                   (w.size() >= 2 && std::isalpha(static_cast<unsigned char>(w[0])) && w[1] == ':');
+    }
+}
+
+// Any count of words but nine arguments means a path held a blank (every
+// later argument shifted) or the caller was not the Compile command: say
+// which argument looks wrong rather than compile placeholders or shifted
+// paths.
+std::string WrongCount(const std::vector<std::string>& words) {
+    const size_t given = words.size() - 1;
+    std::string s = "vornbcc takes nine arguments separated by single blanks: ";
+    for (size_t k = 0; k < kDriverArgs; ++k) s += std::string(k ? " " : "") + kArgNames[k];
+    s += ". It was given " + std::to_string(given) + ". ";
+    auto blank = [&](size_t k, size_t next) {
+        return "Argument " + std::to_string(k) + " (" + kArgNames[k - 1] + ") looks wrong: \"" +
+               words[k] + " " + words[next] + "\" holds a blank. ";
+    };
+    size_t k = 1;
+    while (k <= std::min(given, kDriverArgs) && LooksLike(k, words[k])) ++k;
+    if (k <= std::min(given, kDriverArgs)) {
+        if (k > 1 && given > kDriverArgs && LooksLike(k - 1, words[k - 1] + " " + words[k]))
+            s += blank(k - 1, k);
+        else if (k < given && given > kDriverArgs && LooksLike(k, words[k] + " " + words[k + 1]))
+            s += blank(k, k + 1);
+        else
+            s += "Argument " + std::to_string(k) + " (" + kArgNames[k - 1] + ") looks wrong: \"" +
+                 words[k] + "\". ";
+    } else if (given > kDriverArgs) {
+        s += blank(kDriverArgs, kDriverArgs + 1);
+    } else {
+        s += std::string("The arguments from ") + kArgNames[given] + " on are missing. ";
+    }
+    return s + "Nothing was compiled.";
 }
 
 }  // namespace
@@ -116,13 +185,8 @@ std::string ResourceLine(const DriverNames& n) {
 DriverPlan PlanDriver(std::string_view commandLine) {
     DriverPlan p;
     std::vector<std::string> words = SplitDriverLine(commandLine);
-    size_t given = words.size() - 1;
-    if (given < kDriverArgs) {
-        p.refusal =
-            "vornbcc needs nine arguments: apivorn apivorn.rc <rules source> ddecom.cpp "
-            "<VORN Path> <project directory> <compiler include> <compiler path> "
-            "<working directory>. It was given " +
-            std::to_string(given) + ": nothing was compiled.";
+    if (words.size() != kDriverArgs + 1) {
+        p.refusal = WrongCount(words);
         return p;
     }
     for (size_t k = 1; k <= kDriverArgs; ++k)
@@ -162,6 +226,27 @@ DriverPlan PlanDriver(std::string_view commandLine) {
     p.compilerLine = CompilerLine(n);
     p.resourceLine = ResourceLine(n);
     return p;
+}
+
+std::string ProgramFile(const DriverNames& n) {
+    return Join(n.path[2], "api" + n.nom + ".exe");
+}
+
+std::pair<size_t, size_t> FirstErrorLine(std::string_view text) {
+    for (size_t begin = 0; begin < text.size();) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string_view::npos) end = text.size();
+        size_t stop = end;
+        if (stop > begin && text[stop - 1] == '\r') --stop;
+        std::string line(text.substr(begin, stop - begin));
+        for (char& c : line) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (line.starts_with("error") || line.find(": error") != std::string::npos ||
+            line.find("fatal error") != std::string::npos ||
+            line.find("undefined reference") != std::string::npos)
+            return {begin, stop};
+        begin = end + 1;
+    }
+    return {std::string_view::npos, std::string_view::npos};
 }
 
 std::string EditText(std::string_view output) {

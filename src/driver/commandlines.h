@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vs {
@@ -46,9 +47,20 @@ struct DriverPlan {
     DriverNames names;
     std::string compilerLine, resourceLine;
 };
-// Refuses fewer than nine arguments (placeholder directories would be
-// compiled) and any text longer than its table, which would otherwise be cut.
+// Refuses any count of arguments but nine (placeholder directories would be
+// compiled, or a path with a blank would shift every later argument), naming
+// the argument that looks wrong, and any text longer than its table, which
+// would otherwise be cut.
 DriverPlan PlanDriver(std::string_view commandLine);
+
+// The program the two tools make: the project directory + "api" + nom + ".exe".
+std::string ProgramFile(const DriverNames& n);
+
+// The first line of the tools' output that reports an error (a compiler's
+// "file:12:3: error: ...", "Error ...", "fatal error", the linker's
+// "undefined reference"), as the offsets [first, second) of its text;
+// first is npos when there is none.
+std::pair<size_t, size_t> FirstErrorLine(std::string_view text);
 
 // The tools' output as a multi-line edit control shows it: a line end
 // written as a lone LF (tools that run on Unix) becomes CR LF.

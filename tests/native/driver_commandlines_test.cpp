@@ -61,10 +61,6 @@ TEST(DriverLines, OddArgumentsLandInTheirSlots) {
         {"empty working directory (trailing blank)",
          Line("plantR.cpp", "C:\\vorn", "C:\\work", "C:\\inc", "C:\\bc", ""), "plant",
          "-IC:\\inc;;C:\\vorn;C:\\work", "-iC:\\inc", "C:\\work", ""},
-        // "C:\my work": every later argument moves one slot on, the last is lost.
-        {"blank in the project directory",
-         Line("plantR.cpp", "C:\\vorn", "C:\\my work", "C:\\inc", "C:\\bc", "C:\\vs"), "plant",
-         "-Iwork;C:\\bc;C:\\vorn;C:\\my", "-iwork", "C:\\my", "C:\\bc"},
         {"rules source without a dot",
          Line("plantR", "C:\\vorn", "C:\\work", "C:\\inc", "C:\\bc", "C:\\vs"), "plant",
          "-IC:\\inc;C:\\vs;C:\\vorn;C:\\work", "-iC:\\inc", "C:\\work", "C:\\vs"},
@@ -106,7 +102,7 @@ TEST(DriverLines, ArgumentsAreTakenFromAQuotedProgram) {
     EXPECT_EQ(p.compilerLine, PlanDriver(kPlant).compilerLine);
 }
 
-TEST(DriverLines, NothingIsPlannedFromTooFewArgumentsOrTextsLongerThanTheirTables) {
+TEST(DriverLines, NothingIsPlannedFromTextsLongerThanTheirTables) {
     std::string arg254 = "C:\\" + std::string(251, 'd');
     std::string arg255 = arg254 + "d";
     struct Case {
@@ -114,15 +110,6 @@ TEST(DriverLines, NothingIsPlannedFromTooFewArgumentsOrTextsLongerThanTheirTable
         std::string line;
         const char* refusal;  // nullptr: planned
     } cases[] = {
-        {"eight arguments",
-         "vornbcc apivorn apivorn.rc plantR.cpp ddecom.cpp C:\\vorn C:\\work C:\\inc C:\\bc",
-         "vornbcc needs nine arguments: apivorn apivorn.rc <rules source> ddecom.cpp <VORN Path> "
-         "<project directory> <compiler include> <compiler path> <working directory>. It was given "
-         "8: nothing was compiled."},
-        {"no arguments", "vornbcc",
-         "vornbcc needs nine arguments: apivorn apivorn.rc <rules source> ddecom.cpp <VORN Path> "
-         "<project directory> <compiler include> <compiler path> <working directory>. It was given "
-         "0: nothing was compiled."},
         {"an argument of 254 characters",
          Line("plantR.cpp", "C:\\v", "C:\\w", "C:\\i", "C:\\b", arg254), nullptr},
         {"an argument of 255 characters",
@@ -146,6 +133,71 @@ TEST(DriverLines, NothingIsPlannedFromTooFewArgumentsOrTextsLongerThanTheirTable
             EXPECT_FALSE(p.compilerLine.empty());
         } else {
             EXPECT_EQ(p.refusal, c.refusal);
+        }
+    }
+}
+
+// A blank in a path shifts every later argument: any count but nine is
+// refused, naming the argument that looks wrong.
+TEST(DriverLines, AnyCountButNineArgumentsIsRefusedNamingTheOneThatLooksWrong) {
+    const std::string head =
+        "vornbcc takes nine arguments separated by single blanks: apivorn apivorn.rc <rules "
+        "source> ddecom.cpp <VORN Path> <project directory> <compiler include> <compiler path> "
+        "<working directory>. It was given ";
+    struct Case {
+        std::string line;
+        std::string refusal;  // after head
+    } cases[] = {
+        {Line("plantR.cpp", "C:\\vorn", "C:\\my work", "C:\\inc", "C:\\bc", "C:\\vs"),
+         "10. Argument 6 (<project directory>) looks wrong: \"C:\\my work\" holds a blank. "},
+        {Line("plantR.cpp", "C:\\vorn", "C:\\w", "C:\\inc", "C:\\bc", "C:\\my work"),
+         "10. Argument 9 (<working directory>) looks wrong: \"C:\\my work\" holds a blank. "},
+        {Line("my plantR.cpp", "C:\\vorn", "C:\\w", "C:\\inc", "C:\\bc", "C:\\vs"),
+         "10. Argument 3 (<rules source>) looks wrong: \"my plantR.cpp\" holds a blank. "},
+        {Line("plantR.cpp", "C:\\vorn", "C:\\w", "", "C:\\Program Files\\bc", "C:\\vs"),
+         "10. Argument 8 (<compiler path>) looks wrong: \"C:\\Program Files\\bc\" holds a "
+         "blank. "},
+        {Line("plantR.cpp", "C:\\vorn", "C:\\w", "C:\\i", "C:\\bc", "C:\\vs") + " extra",
+         "10. Argument 9 (<working directory>) looks wrong: \"C:\\vs extra\" holds a blank. "},
+        {"vornbcc apivorn apivorn.rc plantR.cpp ddecom.cpp C:\\vorn C:\\work C:\\inc C:\\bc",
+         "8. The arguments from <working directory> on are missing. "},
+        {"vornbcc", "0. The arguments from apivorn on are missing. "},
+        {"vornbcc apivorn apivorn.rc plantR.cpp ddecom.cpp vorn C:\\w C:\\i C:\\b C:\\vs x",
+         "10. Argument 5 (<VORN Path>) looks wrong: \"vorn\". "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        DriverPlan p = PlanDriver(c.line);
+        EXPECT_EQ(p.refusal, head + c.refusal + "Nothing was compiled.");
+        EXPECT_EQ(p.compilerLine, "");
+    }
+}
+
+TEST(DriverLines, TheFirstErrorLineIsFoundInTheToolsOutput) {
+    struct Case {
+        std::string text;
+        std::string line;  // empty: none
+    } cases[] = {
+        {"bcc32 stand-in\r\nZ:\\p\\plantR.cpp:\r\nZ:/p/plantR.cpp: In function 'int f()':\r\n"
+         "Z:/p/plantR.cpp:12:5: error: 'x' was not declared\r\n"
+         "Z:/p/plantR.cpp:13:5: error: 'y' was not declared\r\n",
+         "Z:/p/plantR.cpp:12:5: error: 'x' was not declared"},
+        {"Error: source file C:\\x.cpp not found\r\n", "Error: source file C:\\x.cpp not found"},
+        {"a.cpp:1:10: fatal error: b.h: No such file or directory\n",
+         "a.cpp:1:10: fatal error: b.h: No such file or directory"},
+        {"ld: a.o: in function `main':\nmain.cpp:(.text+0x5): undefined reference to `g()'\n",
+         "main.cpp:(.text+0x5): undefined reference to `g()'"},
+        {"a.cpp:3:1: warning: unused\r\nbcc32: apiplant.exe linked\r\n", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto [first, last] = FirstErrorLine(c.text);
+        if (c.line.empty()) {
+            EXPECT_EQ(first, std::string::npos);
+        } else {
+            ASSERT_NE(first, std::string::npos);
+            EXPECT_EQ(c.text.substr(first, last - first), c.line);
         }
     }
 }

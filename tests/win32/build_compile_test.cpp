@@ -21,9 +21,15 @@ class Compile : public KnowledgeBench {
         SetProcessHook([this](const ProcessRequest& rq) {
             started.push_back(rq);
             g_calls.push_back("start " + rq.commandLine);
-            return ProcessAnswer{true, 0, 0};
+            return answer ? answer(rq) : ProcessAnswer{true, 0, 0};
         });
     }
+    // A compiler utility that exists.
+    std::string Utility() {
+        WriteFile("vornbcc.exe", "MZ");
+        return Path("vornbcc.exe");
+    }
+    std::function<ProcessAnswer(const ProcessRequest&)> answer;
     // A saved project with a main file, a DDE file and no results, no systems; the
     // runtime's templates in "vorn".
     vs::VSPROJECT& SavedProject() {
@@ -61,13 +67,23 @@ TEST_F(Compile, EmptyUtilityWritesEverySourceAndStartsNothing) {
 
 TEST_F(Compile, StartsTheUtilityWithItsNineArguments) {
     SavedProject();
-    vs::Ws().Tools.Com = "C:\\vs\\vornbcc.exe";
+    vs::Ws().Tools.Com = Utility();
     ASSERT_EQ(CompileVORN(frame), 0);
     ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].commandLine,
-              "C:\\vs\\vornbcc.exe apivorn apivorn.rc plantR.cpp ddecom.cpp " + Path("vorn") + " " +
-                  dir + " C:\\bc45\\include C:\\bc45\\bin " + vs::Ws().WorkPath);
+    EXPECT_EQ(started[0].commandLine, Utility() + " apivorn apivorn.rc plantR.cpp ddecom.cpp " +
+                                          Path("vorn") + " " + dir +
+                                          " C:\\bc45\\include C:\\bc45\\bin " + vs::Ws().WorkPath);
     EXPECT_FALSE(started[0].wait);
+    // Its window goes over the lower part of the frame, clear of the menu bar.
+    RECT f, client;
+    GetWindowRect(frame, &f);
+    GetClientRect(frame, &client);
+    POINT top{0, 0};
+    ClientToScreen(frame, &top);
+    const RECT& r = started[0].place;
+    EXPECT_GT(r.top, top.y);
+    EXPECT_GT(r.right, r.left);
+    EXPECT_LE(r.bottom, f.bottom);
 }
 
 // The menu command follows a failure with its own box; nothing is started.
@@ -89,6 +105,11 @@ TEST_F(Compile, FailuresAreSaidAndTheMenuCommandAddsItsBox) {
          {"The compiler utility takes its arguments separated by blanks, so no path may hold "
           "one.\nVS Compiler Utility: C:\\my tools\\cc.exe",
           "Error de Compilacio"}},
+        {"utility that does not exist",
+         [this](vs::VSPROJECT&) { vs::Ws().Tools.Com = Path("nowhere.exe"); },
+         {"The compiler utility " + Path("nowhere.exe") +
+              " does not exist: nothing was compiled. Choose the utility in Compile > Tools.",
+          "Error de Compilacio"}},
     };
     for (const Case& c : cases) {
         shown.clear();
@@ -101,28 +122,129 @@ TEST_F(Compile, FailuresAreSaidAndTheMenuCommandAddsItsBox) {
         EXPECT_EQ(shown.back().caption, "VornStudio 2.0a") << c.name;
         EXPECT_EQ(started.size(), 0u) << c.name;
     }
+
+    // A utility that exists but does not start: named, with the reason.
+    shown.clear();
+    SavedProject();
+    vs::Ws().Tools.Com = Utility();
+    answer = [](const ProcessRequest&) { return ProcessAnswer{false, 0, ERROR_BAD_EXE_FORMAT}; };
+    Command(IDM_COMPILE);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(
+        shown[1].text.rfind("The compiler utility " + Utility() + " could not be started: ", 0), 0u)
+        << shown[1].text;
+    EXPECT_EQ(shown[1].text.find(".."), std::string::npos) << shown[1].text;
+    EXPECT_EQ(shown[2].text, "Error de Compilacio");
 }
 
 void RecordCheck(HWND) {
     g_calls.push_back("check");
 }
 
-// The check, then the build, then the program of the project directory.
-TEST_F(Compile, ExecuteChecksBuildsAndStartsTheProgram) {
+// The check, then the build, waited for (the frame's caption says so, and
+// another build is refused meanwhile), then the program the build made.
+TEST_F(Compile, ExecuteChecksWaitsForTheBuildAndStartsTheProgramItMade) {
     SavedProject();
-    vs::Ws().Tools.Com = "C:\\vs\\vornbcc.exe";
+    vs::Ws().Tools.Com = Utility();
+    char before[256] = "";
+    GetWindowTextA(frame, before, sizeof before);
+    std::string during;
+    answer = [&](const ProcessRequest& rq) {
+        if (rq.commandLine.rfind(Utility(), 0) != 0) return ProcessAnswer{true, 0, 0};
+        char buf[256] = "";
+        GetWindowTextA(frame, buf, sizeof buf);
+        during = buf;
+        EXPECT_EQ(CompileVORN(frame), -1);
+        WriteFile("Apiplant.exe", "MZ new");
+        return ProcessAnswer{true, 0, 0};
+    };
     ExecVORN(frame, RecordCheck);
     ASSERT_EQ(g_calls.size(), 3u);
     EXPECT_EQ(g_calls[0], "check");
-    EXPECT_EQ(g_calls[1].rfind("start C:\\vs\\vornbcc.exe apivorn ", 0), 0u);
+    EXPECT_EQ(g_calls[1].rfind("start " + Utility() + " apivorn ", 0), 0u);
+    EXPECT_TRUE(started[0].wait);
+    EXPECT_EQ(during, std::string(before) + " - Building Apiplant...");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Zero", "A build is running: wait for its end."}));
     EXPECT_EQ(g_calls[2], "start \"" + Path("Apiplant") + "\"");
     EXPECT_EQ(started[1].directory, dir);
     EXPECT_FALSE(started[1].wait);
+    char after[256] = "";
+    GetWindowTextA(frame, after, sizeof after);
+    EXPECT_STREQ(after, before);
 
     g_calls.clear();
     Project().VORNName = "untitled.vrn";  // a failed build starts nothing
     ExecVORN(frame, RecordCheck);
     EXPECT_EQ(g_calls, std::vector<std::string>{"check"});
+}
+
+// Execute runs no program but the one its build made, and says why.
+TEST_F(Compile, ExecuteSaysWhyItRunsNoProgram) {
+    const std::string program = "Apiplant";
+    struct Case {
+        const char* name;
+        bool utility;
+        ProcessAnswer build;  // the utility's end
+        bool makes;           // it writes the program
+        ProcessAnswer run;    // the program's start
+        std::string said;     // prefix; empty: the program starts
+    } cases[] = {
+        {"no utility set",
+         false,
+         {},
+         false,
+         {},
+         "No compiler utility is set in Compile > Tools, "
+         "so nothing was built: "},
+        {"build failed",
+         true,
+         {true, 1, 0},
+         true,
+         {},
+         "The build failed (the compiler utility ended with status 1; its window shows why). "},
+        {"utility does not start",
+         true,
+         {false, 0, ERROR_BAD_EXE_FORMAT},
+         false,
+         {},
+         "The compiler utility "},
+        {"program not made", true, {true, 0, 0}, false, {}, "The build did not make "},
+        {"program does not start", true, {true, 0, 0}, true, {false, 0, ERROR_BAD_EXE_FORMAT}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        started.clear();
+        SavedProject();
+        // A program from an earlier build, older than this one.
+        WriteFile("Apiplant.exe", "MZ old");
+        HANDLE h = CreateFileA(Path("Apiplant.exe").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const FILETIME old{0, 0x01D00000};
+        SetFileTime(h, nullptr, nullptr, &old);
+        CloseHandle(h);
+        vs::Ws().Tools.Com = c.utility ? Utility() : "";
+        answer = [&](const ProcessRequest& rq) {
+            if (!rq.wait) return c.run;
+            if (c.makes) WriteFile("Apiplant.exe", "MZ new");
+            return c.build;
+        };
+        ExecVORN(frame, RecordCheck);
+        std::vector<std::string> said = Texts();
+        said.erase(std::remove(said.begin(), said.end(), "Zero"), said.end());
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(shown.back().caption, "Execute VORN");
+        const std::string& text = said[0];
+        EXPECT_EQ(text.find(".."), std::string::npos) << text;
+        if (c.said.empty()) {  // started, and its failure said
+            ASSERT_EQ(started.size(), 2u);
+            EXPECT_EQ(text.rfind(Path(program) + " could not be started: ", 0), 0u) << text;
+            continue;
+        }
+        EXPECT_EQ(text.rfind(c.said, 0), 0u) << text;
+        EXPECT_TRUE(text.ends_with(" " + Path(program) + " was not run.")) << text;
+        EXPECT_EQ(started.size(), c.utility ? 1u : 0u);
+    }
 }
 
 }  // namespace

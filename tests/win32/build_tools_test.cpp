@@ -138,4 +138,35 @@ TEST_F(ToolBox, MissingFileAndFailedWrite) {
     EXPECT_EQ(vs::Ws().Tools.Com, "");
 }
 
+// OK warns about a utility that does not exist and keeps it all the same; an
+// existing one, or a bare name the program start finds, is not warned about.
+TEST_F(ToolBox, OkWarnsAboutAUtilityThatDoesNotExistAndKeepsIt) {
+    WriteFile("vornbcc.exe", "MZ");
+    struct Case {
+        std::string com;
+        bool warned;
+    } cases[] = {{Path("vornbcc.exe"), false},         {Path("vornbcc"), false},  {"cmd", false},
+                 {Path("nowhere\\vornbcc.exe"), true}, {"no-such-utility", true}, {dir, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.com);
+        shown.clear();
+        WriteTools(Plant());
+        Tools([&](HWND dlg) {
+            Type(dlg, IDC_TB_UTILITY, c.com.c_str());
+            Click(dlg, IDOK);
+        });
+        EXPECT_EQ(vs::Ws().Tools.Com, c.com);
+        EXPECT_EQ(ReadTools().Com, c.com);
+        if (!c.warned) {
+            EXPECT_TRUE(shown.empty()) << shown[0].text;
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, "The compiler utility " + c.com +
+                                     " does not exist: Compile will not be able to start it.");
+        EXPECT_EQ(shown[0].caption, "Compile Tools");
+        EXPECT_EQ(shown[0].type, UINT(MB_OK | MB_ICONWARNING));
+    }
+}
+
 }  // namespace

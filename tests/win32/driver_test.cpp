@@ -130,9 +130,11 @@ TEST_F(Driver, RunsTheCompilerThenTheResourceCompilerAndShowsTheOutputAfterEach)
     }
     EXPECT_EQ(seen[0].text, "Compiling VornStudio Project...");
     EXPECT_EQ(seen[1].text, "bcc32 says\r\n");
-    EXPECT_EQ(WindowText(DriverText()), "bcc32 says\r\nbrc32 says\r\n");
-    EXPECT_EQ(Slurp(kOutputFile), "bcc32 says\nbrc32 says\r\n");
+    const std::string last = "Build finished: " + Sub("proj") + "\\apiplant.exe.\r\n";
+    EXPECT_EQ(WindowText(DriverText()), "bcc32 says\r\nbrc32 says\r\n" + last);
+    EXPECT_EQ(Slurp(kOutputFile), "bcc32 says\nbrc32 says\r\n" + last);
     EXPECT_EQ(Include(), "C:\\old");
+    EXPECT_FALSE(DriverFailed());
 
     char cls[16];
     GetClassNameA(main, cls, sizeof cls);
@@ -168,28 +170,127 @@ TEST_F(Driver, IncludeIsReplacedOnlyWhileTheToolsRunAndOnlyWhenItWasSet) {
     }
 }
 
-TEST_F(Driver, AToolThatDoesNotStartIsNamedInTheOutputAndTheNextOneStillRuns) {
-    std::vector<std::string> asked;
-    SetToolHook([&](const ToolRequest& rq) {
-        asked.push_back(rq.commandLine);
-        return ToolAnswer{false, ERROR_FILE_NOT_FOUND};
+// A failed step stops the build: the next tool does not run, the program is
+// left as it was (bytes and time; none when there was none), and the last
+// line says so. The driver then ends with a failure.
+TEST_F(Driver, AFailedStepStopsTheBuildAndLeavesTheProgramAsItWas) {
+    const std::string exe = Sub("proj") + "\\apiplant.exe";
+    const std::string stopped = "brc32 was not run. " + exe + " was not changed.\r\n";
+    struct Case {
+        const char* name;
+        bool before;                    // a program from an earlier build
+        ToolAnswer compiler, resource;  // each tool writes "new" into the program
+        size_t runs;
+        std::string last;
+    } cases[] = {
+        {"compiler fails",
+         true,
+         {true, 0, 1},
+         {true, 0, 0},
+         1,
+         "Build failed: bcc32 ended with status 1, " + stopped},
+        {"compiler does not start",
+         true,
+         {false, ERROR_FILE_NOT_FOUND},
+         {true, 0, 0},
+         1,
+         "Build failed: C:\\bin\\bcc32 could not be started, " + stopped},
+        {"resource compiler fails",
+         true,
+         {true, 0, 0},
+         {true, 0, 2},
+         2,
+         "Build failed: brc32 ended with status 2. " + exe + " was not changed.\r\n"},
+        {"first build, resource compiler fails",
+         false,
+         {true, 0, 0},
+         {true, 0, 2},
+         2,
+         "Build failed: brc32 ended with status 2. " + exe + " was not changed.\r\n"},
+    };
+    const FILETIME old{0x12345678, 0x01D00000};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA(exe.c_str());
+        if (c.before) {
+            Spill(exe, "old program");
+            HANDLE h = CreateFileA(exe.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &old));
+            CloseHandle(h);
+        }
+        size_t runs = 0;
+        SetToolHook([&](const ToolRequest& rq) {
+            Spill(exe, "new");
+            return ++runs == 1 ? c.compiler : c.resource;
+        });
+        main = CompileWithDriver(GetModuleHandleA(nullptr), Line("plantR.cpp", "C:\\i", "C:\\bin"));
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_TRUE(DriverFailed());
+        std::string text = WindowText(DriverText());
+        EXPECT_TRUE(text.ends_with(c.last)) << text;
+        EXPECT_EQ(text.find(".."), std::string::npos) << text;
+        if (c.before) {
+            EXPECT_EQ(Slurp(exe), "old program");
+            WIN32_FILE_ATTRIBUTE_DATA d{};
+            ASSERT_TRUE(GetFileAttributesExA(exe.c_str(), GetFileExInfoStandard, &d));
+            EXPECT_EQ(CompareFileTime(&d.ftLastWriteTime, &old), 0);
+        } else {
+            EXPECT_EQ(GetFileAttributesA(exe.c_str()), INVALID_FILE_ATTRIBUTES);
+        }
+        EXPECT_EQ(GetFileAttributesA((exe + ".vs~kept").c_str()), INVALID_FILE_ATTRIBUTES);
+        DestroyWindow(main);
+    }
+}
+
+// The compiler's first error is selected and in view, whatever follows it;
+// without an error the end is in view. g++'s UTF-8 quotes are shown in the
+// window's code page, not as three bytes each.
+TEST_F(Driver, TheFirstErrorIsSelectedAndUtf8QuotesAreShownAsQuotes) {
+    std::string lines;
+    for (int i = 0; i < 200; ++i)
+        lines += "Z:/p/plantR.cpp: In function \xE2\x80\x98int f" + std::to_string(i) +
+                 "()\xE2\x80\x99:\n";
+    const std::string error =
+        "Z:/p/plantR.cpp:210:5: error: \xE2\x80\x98x\xE2\x80\x99 was not declared";
+    Compile(Line("plantR.cpp", "C:\\i", "C:\\bin"), [&](const ToolRequest& rq) {
+        return rq.commandLine.find("bcc32") != std::string::npos ? lines + error + "\n" + lines
+                                                                 : std::string();
     });
-    main = CompileWithDriver(GetModuleHandleA(nullptr), Line("plantR.cpp", "C:\\i", "C:\\bin"));
-    ASSERT_NE(main, nullptr);
-    ASSERT_EQ(asked.size(), 2u);
     std::string text = WindowText(DriverText());
-    EXPECT_EQ(text.find("C:\\bin\\bcc32 could not be started: "), 0u) << text;
-    EXPECT_NE(text.find("\r\nC:\\bin\\brc32 could not be started: "), std::string::npos) << text;
+    EXPECT_EQ(text.find("\xE2\x80"), std::string::npos);
+    if (GetACP() == 1252) {
+        EXPECT_NE(text.find("\x91x\x92 was not declared"), std::string::npos);
+    }
+    DWORD first = 0, last = 0;
+    SendMessageA(DriverText(), EM_GETSEL, WPARAM(&first), LPARAM(&last));
+    ASSERT_LT(first, last);
+    std::string selected = text.substr(first, last - first);
+    EXPECT_TRUE(selected.starts_with("Z:/p/plantR.cpp:210:5: error: ")) << selected;
+    EXPECT_TRUE(selected.ends_with(" was not declared")) << selected;
+    EXPECT_GT(SendMessageA(DriverText(), EM_GETFIRSTVISIBLELINE, 0, 0), 150);
+    DestroyWindow(main);
+
+    Compile(Line("plantR.cpp", "C:\\i", "C:\\bin"), [&](const ToolRequest&) { return lines; });
+    text = WindowText(DriverText());
+    SendMessageA(DriverText(), EM_GETSEL, WPARAM(&first), LPARAM(&last));
+    EXPECT_EQ(first, text.size());
+    EXPECT_GT(SendMessageA(DriverText(), EM_GETFIRSTVISIBLELINE, 0, 0), 100);
 }
 
 TEST_F(Driver, NothingRunsWithoutNineArgumentsOrWhenTheOutputFileCannotBeCreated) {
     std::string eight = Line("plantR.cpp", "C:\\i", "C:\\bin");
     eight.resize(eight.rfind(' '));
-    Compile(eight);
-    EXPECT_TRUE(seen.empty());
-    EXPECT_EQ(WindowText(DriverText()), vs::PlanDriver(eight).refusal);
-    EXPECT_EQ(GetFileAttributesA(kOutputFile), INVALID_FILE_ATTRIBUTES);
-    DestroyWindow(main);
+    for (const std::string& line : {eight, Line("plantR.cpp", "C:\\my inc", "C:\\bin")}) {
+        SCOPED_TRACE(line);
+        Compile(line);
+        EXPECT_TRUE(seen.empty());
+        EXPECT_EQ(WindowText(DriverText()), vs::PlanDriver(line).refusal);
+        EXPECT_TRUE(DriverFailed());
+        EXPECT_EQ(GetFileAttributesA(kOutputFile), INVALID_FILE_ATTRIBUTES);
+        DestroyWindow(main);
+    }
 
     SetInclude("C:\\old");
     HANDLE held = CreateFileA(kOutputFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -201,6 +302,8 @@ TEST_F(Driver, NothingRunsWithoutNineArgumentsOrWhenTheOutputFileCannotBeCreated
     std::string text = WindowText(DriverText());
     EXPECT_EQ(text.find("c:\\cres.txt cannot be created: "), 0u) << text;
     EXPECT_TRUE(text.ends_with(". Nothing was compiled.")) << text;
+    EXPECT_EQ(text.find(".."), std::string::npos) << text;
+    EXPECT_TRUE(DriverFailed());
     EXPECT_EQ(Include(), "C:\\old");
 }
 
@@ -239,17 +342,24 @@ class DriverProcess {
         }
         return window_;
     }
-    // Answered only once both tools have run and the message loop turns.
+    // The text once its last line says how the build ended. The window
+    // answers all the while the tools run: each question within 20 s (Wine
+    // on a loaded machine), where a blocked window would not answer for
+    // minutes.
     std::string FinalText() {
         HWND edit = FindWindowExA(Window(), nullptr, "EDIT", nullptr);
-        std::string buf(1 << 20, '\0');
-        DWORD_PTR n = 0;
-        if (!SendMessageTimeoutA(edit, WM_GETTEXT, buf.size(), LPARAM(buf.data()), SMTO_NORMAL,
-                                 240000, &n))
-            return "(no answer)";
-        buf.resize(n);
-        return buf;
+        for (;;) {
+            std::string buf(1 << 20, '\0');
+            DWORD_PTR n = 0;
+            if (!SendMessageTimeoutA(edit, WM_GETTEXT, buf.size(), LPARAM(buf.data()), SMTO_NORMAL,
+                                     20000, &n))
+                return "(no answer)";
+            buf.resize(n);
+            if (buf.find("\r\nBuild f") != std::string::npos || !Running()) return buf;
+            Sleep(200);
+        }
     }
+    bool Running() const { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
     DWORD Close() {
         PostMessageA(Window(), WM_CLOSE, 0, 0);
         if (WaitForSingleObject(pi_.hProcess, 60000) != WAIT_OBJECT_0) return DWORD(-1);
@@ -312,6 +422,7 @@ TEST_F(Driver, VornbccBuildsATinyProgramWithTheStandIns) {
     EXPECT_EQ(driver.Close(), 0u);
 
     std::string out = Slurp(kOutputFile);
+    EXPECT_TRUE(text.ends_with("Build finished: " + Sub("proj") + "\\apitiny.exe.\r\n")) << text;
     EXPECT_EQ(text, vs::EditText(out));
     EXPECT_NE(out.find("bcc32: "), std::string::npos) << out;
     EXPECT_NE(out.find("apitiny.exe linked"), std::string::npos) << out;
@@ -320,19 +431,22 @@ TEST_F(Driver, VornbccBuildsATinyProgramWithTheStandIns) {
     EXPECT_EQ(RunAndWait(Sub("proj") + "\\apitiny.exe"), 7u) << out;
 }
 
-// The compiler's errors reach the window, and the resource compiler still
-// runs and says why it has nothing to bind into.
-TEST_F(Driver, VornbccShowsTheCompilersErrorsAndStillRunsTheResourceCompiler) {
+// The compiler's errors reach the window; the resource compiler does not
+// run, and the driver ends with a failure.
+TEST_F(Driver, VornbccShowsTheCompilersErrorsAndStopsThere) {
     WriteTinyProject(Sub("vorn"), Sub("proj"), Sub("inc"));
     Spill(Sub("proj") + "\\tinyR.cpp", "int tinyR_unit() { return missing_name; }\n");
     DriverProcess driver(ZPath(VORNBCC_EXE) + " " +
                          Line("tinyR.cpp", Sub("inc"), ZPath(VS_STANDIN_DIR)).substr(8));
     ASSERT_TRUE(driver.Started());
     std::string text = driver.FinalText();
-    EXPECT_EQ(driver.Close(), 0u);
+    EXPECT_EQ(driver.Close(), 1u);
     EXPECT_NE(text.find("missing_name"), std::string::npos) << text;
     EXPECT_NE(text.find("bcc32: compilation failed"), std::string::npos) << text;
-    EXPECT_NE(text.find("resources not bound"), std::string::npos) << text;
+    EXPECT_EQ(text.find("brc32 stand-in"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("Build failed: bcc32 ended with status 1, brc32 was not run. " +
+                               Sub("proj") + "\\apitiny.exe was not changed.\r\n"))
+        << text;
     EXPECT_EQ(GetFileAttributesA((Sub("proj") + "\\apitiny.exe").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 

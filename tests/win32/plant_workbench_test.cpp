@@ -1,7 +1,8 @@
-// The plant example in the real workbench: opened through Open VORN with the
-// tool settings read at start-up, compiled by the real vornbcc with the
-// bcc32 and brc32 stand-ins, then executed; the program's window shows what
-// the example's main reports.
+// The plant example in the real workbench, as its README walks it: opened
+// through Open VORN with the tool settings read at start-up, a rule added in
+// the rule editor, compiled by the real vornbcc with the bcc32 and brc32
+// stand-ins, then executed; the program's window shows what the example's
+// main reports.
 #include <windows.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "build/toolfile.h"
 #include "plant_project.h"
 #include "rules/win32/rules_ids.h"
+#include "shell/win32/mdi.h"
 #include "shell/win32/process.h"
 #include "shell/win32/resource.h"
 #include "workbench.h"
@@ -62,6 +64,35 @@ HWND WindowOf(DWORD pid, const char* cls) {
         },
         LPARAM(&s));
     return s.found;
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// The text of a window of another process; "(no answer)" when it does not
+// answer within 20 s.
+std::string TextOf(HWND w) {
+    std::string text(1 << 20, '\0');
+    DWORD_PTR n = 0;
+    if (!SendMessageTimeoutA(w, WM_GETTEXT, text.size(), LPARAM(text.data()), SMTO_NORMAL, 20000,
+                             &n))
+        return "(no answer)";
+    text.resize(n);
+    return text;
+}
+
+struct Stamp {
+    std::string bytes;
+    FILETIME written{};
+};
+Stamp StampOf(const std::string& path) {
+    Stamp s{Slurp(path), {}};
+    WIN32_FILE_ATTRIBUTE_DATA d;
+    if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &d))
+        s.written = d.ftLastWriteTime;
+    return s;
 }
 
 class PlantWorkbench : public Workbench {
@@ -121,8 +152,43 @@ class PlantWorkbench : public Workbench {
                                 rq.directory.empty() ? nullptr : rq.directory.c_str(), &si, &pi))
                 return ProcessAnswer{false, 0, GetLastError()};
             processes.push_back(pi);
-            return ProcessAnswer{true, 0, 0};
+            if (!rq.wait) return ProcessAnswer{true, 0, 0};
+            // Waited for as the seam does; the test closes a failed build's
+            // window, as the user would once the errors are read.
+            DWORD code = DWORD(-1);
+            while (WaitForSingleObject(pi.hProcess, 200) == WAIT_TIMEOUT) {
+                HWND driver = WindowOf(pi.dwProcessId, "CM");
+                HWND edit = driver ? FindWindowExA(driver, nullptr, "EDIT", nullptr) : nullptr;
+                if (edit && TextOf(edit).find("\r\nBuild failed: ") != std::string::npos)
+                    PostMessageA(driver, WM_CLOSE, 0, 0);
+            }
+            GetExitCodeProcess(pi.hProcess, &code);
+            return ProcessAnswer{true, code, 0};
         });
+    }
+
+    // The driver's window text once its last line says how the build ended
+    // (it answers all the while); then the window is closed and the driver
+    // must end with `status`.
+    std::string DriverEnd(const PROCESS_INFORMATION& pi, DWORD status) {
+        HWND driver = nullptr;
+        for (int i = 0; i < 600 && !driver; ++i, Sleep(100))
+            driver = WindowOf(pi.dwProcessId, "CM");
+        EXPECT_NE(driver, nullptr) << "the driver showed no window";
+        if (!driver) return "";
+        HWND edit = FindWindowExA(driver, nullptr, "EDIT", nullptr);
+        std::string text;
+        for (;;) {
+            text = TextOf(edit);
+            if (text == "(no answer)" || text.find("\r\nBuild f") != std::string::npos) break;
+            if (WaitForSingleObject(pi.hProcess, 200) != WAIT_TIMEOUT) break;
+        }
+        PostMessageA(driver, WM_CLOSE, 0, 0);
+        EXPECT_EQ(WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
+        DWORD code = DWORD(-1);
+        GetExitCodeProcess(pi.hProcess, &code);
+        EXPECT_EQ(code, status) << text;
+        return text;
     }
 
     std::string proj, vorn, echo;
@@ -132,80 +198,96 @@ class PlantWorkbench : public Workbench {
 
 const char* const kOutputFile = "c:\\cres.txt";
 
-TEST_F(PlantWorkbench, OpensCompilesWithTheDriverAndExecutes) {
+// The README's path in the real workbench: open the project, Debug, open the
+// rules through the rule editor, add a rule, save, Compile with the real
+// driver and the stand-ins, Execute: the program's window shows the new
+// rule's output. Then a rule that does not compile: Compile shows the
+// failure and leaves the program as it was, Execute runs nothing and says
+// why.
+TEST_F(PlantWorkbench, TheReadmePathFromAnEditedRuleToItsOutput) {
     dialogAnswers.push_back({true, proj + "\\plant.vrn", 0});
     Command(IDM_OPENVORN);
     ASSERT_EQ(Project().VORNState, 1);
     ASSERT_EQ(Project().EngNum, 2);
 
-    // Compile: the driver starts for real and builds with the stand-ins.
-    DeleteFileA(kOutputFile);
-    DeleteFileA((proj + "\\apiplant.exe").c_str());
-    const std::string utility = ZPath(VORNBCC_EXE);
-    AnswerStarts([](const ProcessRequest&) { return true; });
-    Command(IDM_COMPILE);
-    EXPECT_TRUE(shown.empty()) << shown[0].text;
-    ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].commandLine, utility + " apivorn apivorn.rc plantR.cpp ddecom.cpp " +
-                                          vorn + " " + proj + " " + vorn + " " +
-                                          ZPath(VS_STANDIN_DIR) + " " + dir);
-    ASSERT_EQ(processes.size(), 1u);
-
-    HWND driver = nullptr;
-    for (int i = 0; i < 600 && !driver; ++i, Sleep(100))
-        driver = WindowOf(processes[0].dwProcessId, "CM");
-    ASSERT_NE(driver, nullptr) << "the driver showed no window";
-    // Its window answers only once both tools have run and its message loop
-    // turns; compiling the runtime under Wine takes a while.
-    HWND edit = FindWindowExA(driver, nullptr, "EDIT", nullptr);
-    std::string text(1 << 20, '\0');
-    DWORD_PTR n = 0;
-    ASSERT_TRUE(SendMessageTimeoutA(edit, WM_GETTEXT, text.size(), LPARAM(text.data()), SMTO_NORMAL,
-                                    600000, &n))
-        << "the driver did not finish";
-    text.resize(n);
-    std::ifstream f(kOutputFile, std::ios::binary);
-    std::string out((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    EXPECT_NE(out.find("apiplant.exe linked"), std::string::npos) << out;
-    EXPECT_NE(out.find("brc32: resources bound into apiplant.exe"), std::string::npos) << out;
-    EXPECT_NE(text.find("brc32: resources bound into apiplant.exe"), std::string::npos) << text;
-    ASSERT_NE(GetFileAttributesA((proj + "\\apiplant.exe").c_str()), INVALID_FILE_ATTRIBUTES)
-        << out;
-    PostMessageA(driver, WM_CLOSE, 0, 0);
-    ASSERT_EQ(WaitForSingleObject(processes[0].hProcess, 60000), WAIT_OBJECT_0);
-    DWORD code = 1;
-    GetExitCodeProcess(processes[0].hProcess, &code);
-    EXPECT_EQ(code, 0u);
-
-    // Execute: the check (its dialog pressed as the user would), the build
-    // (the utility's start answered: the sources have not changed since) and
-    // the program, started for real; VORN_QUIT closes it after its first run.
-    started.clear();
-    AnswerStarts([&](const ProcessRequest& rq) { return rq.commandLine.rfind(utility, 0) != 0; });
     auto okThenClose = [](HWND dlg) {
         SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_DB_OK, BN_CLICKED),
                      LPARAM(GetDlgItem(dlg, IDC_DB_OK)));
         if (IsWindow(dlg)) PostMessageA(dlg, WM_CLOSE, 0, 0);
     };
-    EXPECT_TRUE(InDialog("Debug", okThenClose, [&] { Command(IDM_EXECUTE); }))
-        << "no Debug dialog showed";
-    // The check found nothing but its end.
+    EXPECT_TRUE(InDialog("Debug", okThenClose, [&] { Command(IDM_DEBUG); }));
     ASSERT_EQ(shown.size(), 1u) << shown[0].text;
     EXPECT_EQ(shown[0].text, "Debug Finalitzat");
+
+    // The boiler's rules, a rule added at their end, saved (numbered and
+    // indexed) from the rule editor.
+    dialogAnswers.push_back({true, proj + "\\boiler.lse", 0});
+    Command(IDM_OPENENGINE);
+    const std::string rules = proj + "\\boiler.rul";
+    auto addRule = [&](const std::string& body) {
+        dialogAnswers.push_back({true, rules, 0});
+        EXPECT_TRUE(InDialog(
+            "Rules",
+            [&](HWND dlg) {
+                SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDM_RB_OPEN, 0), 0);
+                HWND edit = GetWindow(GetMdi(), GW_CHILD);
+                std::string text(size_t(GetWindowTextLengthA(edit)) + 1, '\0');
+                text.resize(size_t(GetWindowTextA(edit, text.data(), int(text.size()))));
+                ASSERT_NE(text.find("Rule 5"), std::string::npos) << text;
+                text += "Rule 1\r\nIf 1 Then\r\n\t" + body + "\r\nEndIf\r\nEndRule\r\n";
+                SetWindowTextA(edit, text.c_str());
+                SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
+                SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDM_RB_SAVE, 0), 0);
+                SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDM_RB_CLOSE, 0), 0);
+            },
+            [&] { Command(IDM_RULES); }));
+    };
+    addRule("Report(\"boiler: the new rule\", FULL);");
+    shown.clear();
+
+    // Compile: the driver starts for real, not waited for.
+    DeleteFileA(kOutputFile);
+    const std::string exe = proj + "\\apiplant.exe";
+    DeleteFileA(exe.c_str());
+    const std::string utility = ZPath(VORNBCC_EXE);
+    AnswerStarts([](const ProcessRequest&) { return true; });
+    Command(IDM_COMPILE);
+    EXPECT_TRUE(shown.empty()) << shown[0].text;
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_FALSE(started[0].wait);
+    EXPECT_EQ(started[0].commandLine, utility + " apivorn apivorn.rc plantR.cpp ddecom.cpp " +
+                                          vorn + " " + proj + " " + vorn + " " +
+                                          ZPath(VS_STANDIN_DIR) + " " + dir);
+    ASSERT_EQ(processes.size(), 1u);
+    std::string text = DriverEnd(processes[0], 0);
+    std::string out = Slurp(kOutputFile);
+    EXPECT_NE(out.find("apiplant.exe linked"), std::string::npos) << out;
+    EXPECT_NE(out.find("brc32: resources bound into apiplant.exe"), std::string::npos) << out;
+    EXPECT_NE(text.find("\r\nBuild finished: " + exe + ".\r\n"), std::string::npos) << text;
+    ASSERT_NE(GetFileAttributesA(exe.c_str()), INVALID_FILE_ATTRIBUTES) << out;
+
+    // Execute: the check (its dialog pressed as the user would), the build,
+    // waited for (the driver closes itself when it succeeds), then the
+    // program; VORN_QUIT closes it after its first run.
+    started.clear();
+    processes.clear();
+    EXPECT_TRUE(InDialog("Debug", okThenClose, [&] { Command(IDM_EXECUTE); }));
+    ASSERT_EQ(shown.size(), 1u) << shown[1].text;
+    EXPECT_EQ(shown[0].text, "Debug Finalitzat");
     ASSERT_EQ(started.size(), 2u);
+    EXPECT_TRUE(started[0].wait);
     EXPECT_EQ(started[0].commandLine.rfind(utility + " apivorn ", 0), 0u);
     EXPECT_EQ(started[1].commandLine, "\"" + proj + "\\Apiplant\"");
     ASSERT_EQ(processes.size(), 2u);
     ASSERT_EQ(WaitForSingleObject(processes[1].hProcess, 120000), WAIT_OBJECT_0)
         << "the program did not end after its run";
-
     // Started without items, the DDE values are all 0.
-    std::ifstream w(echo, std::ios::binary);
-    std::string window((std::istreambuf_iterator<char>(w)), std::istreambuf_iterator<char>());
+    std::string window = Slurp(echo);
     EXPECT_EQ(LinesOf(window), (std::vector<std::string>{
                                    "plant: water 0.0 C, pressure 0.0 bar, outside 0.0 C",
                                    "boiler: checking",
                                    "boiler: burner off: 1.000",
+                                   "boiler: the new rule: 1.000",
                                    "circuit: burner off, the pump keeps the water moving",
                                    "burner on: 0.000",
                                    "burner off: 1.000",
@@ -213,6 +295,41 @@ TEST_F(PlantWorkbench, OpensCompilesWithTheDriverAndExecutes) {
                                    "heat demand: 1.000",
                                }))
         << window;
+
+    // A rule that does not compile: the program stays as it was.
+    addRule("Report(no_such_name, FULL);");
+    shown.clear();
+    started.clear();
+    processes.clear();
+    const Stamp before = StampOf(exe);
+    Command(IDM_COMPILE);
+    EXPECT_TRUE(shown.empty()) << shown[0].text;
+    ASSERT_EQ(processes.size(), 1u);
+    text = DriverEnd(processes[0], 1);
+    EXPECT_NE(text.find("no_such_name"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nBuild failed: bcc32 ended with status 1, brc32 was not run. " + exe +
+                        " was not changed.\r\n"),
+              std::string::npos)
+        << text;
+    Stamp after = StampOf(exe);
+    EXPECT_TRUE(after.bytes == before.bytes) << "the program changed";
+    EXPECT_EQ(CompareFileTime(&after.written, &before.written), 0);
+
+    // Execute: the failed build's window stays until the user closes it;
+    // then the workbench says why it ran nothing.
+    started.clear();
+    processes.clear();
+    EXPECT_TRUE(InDialog("Debug", okThenClose, [&] { Command(IDM_EXECUTE); }));
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_EQ(shown.size(), 2u) << shown[0].text;
+    EXPECT_EQ(shown[1].text,
+              "The build failed (the compiler utility ended with status 1; its "
+              "window shows why). " +
+                  proj + "\\Apiplant was not run.");
+    EXPECT_EQ(shown[1].caption, "Execute VORN");
+    after = StampOf(exe);
+    EXPECT_TRUE(after.bytes == before.bytes) << "the program changed";
+    EXPECT_EQ(CompareFileTime(&after.written, &before.written), 0);
 }
 
 }  // namespace

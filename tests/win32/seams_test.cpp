@@ -85,3 +85,51 @@ TEST_F(Workbench, AChosenPathLongerThanTheFieldIsRefused) {
         }
     }
 }
+
+namespace {
+
+HWND DriverWindow() {
+    return FindWindowA("CM", "VornStudio compiler for Borland 4.5");
+}
+
+}  // namespace
+
+// While it waits for a program, this thread's windows go on answering: a
+// timer of the thread closes the program's window, which ends it. A quit
+// message ends the wait and stays for the message loop.
+TEST_F(Workbench, StartProcessAnswersMessagesWhileItWaits) {
+    std::string driver = std::string("Z:") + VORNBCC_EXE;
+    for (char& c : driver)
+        if (c == '/') c = '\\';
+    ProcessRequest rq;
+    rq.commandLine = driver;  // with no arguments it says why it compiles nothing, until closed
+    rq.wait = true;
+    static bool closed;
+    closed = false;
+    UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (HWND w = DriverWindow()) {
+            PostMessageA(w, WM_CLOSE, 0, 0);
+            closed = true;
+        }
+    });
+    ProcessAnswer a = StartProcess(rq);
+    KillTimer(nullptr, timer);
+    ASSERT_TRUE(a.started) << a.error;
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(a.quit);
+    EXPECT_EQ(a.exitCode, 1u);  // nothing was compiled
+
+    timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (DriverWindow()) PostQuitMessage(5);
+    });
+    a = StartProcess(rq);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(a.quit);
+    MSG msg;
+    EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 5u);
+    for (HWND w; (w = DriverWindow()) != nullptr;) {
+        PostMessageA(w, WM_CLOSE, 0, 0);
+        Sleep(100);
+    }
+}

@@ -87,7 +87,8 @@ void OnRemove(HWND dlg) {
 }
 
 // The settings in memory change even when the file cannot be written; the
-// file then keeps what it held.
+// file then keeps what it held. A utility that does not exist is warned
+// about and kept (it may lie on a drive not there yet).
 void OnOk(HWND dlg) {
     vs::ToolSettings t;
     t.Path = Field(dlg, IDC_TB_PATH);
@@ -97,6 +98,12 @@ void OnOk(HWND dlg) {
     t.Utilities = ListedUtilities(dlg);
     if (vs::WriteWhole(vs::ToolFilePath(vs::Ws()), vs::EncodeToolFile(t)) != 0)
         Say(dlg, "Creation Tool file error", kCaption);
+    if (UtilityMissing(t.Com))
+        VsMessageBox(dlg,
+                     ("The compiler utility " + t.Com +
+                      " does not exist: Compile will not be able to start it.")
+                         .c_str(),
+                     kCaption, MB_OK | MB_ICONWARNING);
     t.Utilities.clear();
     vs::Ws().Tools = t;
     EndDialog(dlg, IDOK);

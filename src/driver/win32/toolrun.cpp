@@ -7,6 +7,33 @@ ToolHook& Hook() {
     return hook;
 }
 
+// How often the output so far is looked at while a tool runs.
+constexpr DWORD kRefreshMs = 500;
+
+// Waits for the process while this thread's windows go on answering. After a
+// quit message only the process is waited for.
+void WaitAnswering(HANDLE process, const ToolRequest& rq, ToolAnswer& a) {
+    for (;;) {
+        DWORD r = MsgWaitForMultipleObjects(1, &process, FALSE, kRefreshMs, QS_ALLINPUT);
+        if (r == WAIT_OBJECT_0 || r == WAIT_FAILED) return;
+        if (r == WAIT_TIMEOUT) {
+            if (rq.whileRunning) rq.whileRunning();
+            continue;
+        }
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                a.quit = true;
+                WaitForSingleObject(process, INFINITE);
+                PostQuitMessage(int(msg.wParam));
+                return;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+}
+
 }  // namespace
 
 void SetToolHook(ToolHook hook) {
@@ -32,8 +59,9 @@ ToolAnswer RunTool(const ToolRequest& rq) {
         return a;
     }
     a.started = true;
-    // Waiting on the handle, not on the exit code: a tool may end with 259.
-    WaitForSingleObject(pi.hProcess, INFINITE);
+    // Waiting on the handle, not polling the exit code: a tool may end with 259.
+    WaitAnswering(pi.hProcess, rq, a);
+    if (!GetExitCodeProcess(pi.hProcess, &a.exitCode)) a.exitCode = DWORD(-1);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return a;

@@ -9,14 +9,17 @@
 namespace {
 
 HWND hText;
+bool failed;  // the build failed or never ran
 
-// The system's own text for an error code, without its line end.
+// The system's own text for an error code, without its line end or its
+// closing period (the sentences around it bring their own).
 std::string Reason(DWORD error) {
     char buf[512] = "";
     DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                              error, 0, buf, sizeof buf, nullptr);
     std::string s(buf, n);
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
     if (s.empty()) s = "error " + std::to_string(error);
     return s;
 }
@@ -27,11 +30,26 @@ void ShowText(const std::string& text) {
     UpdateWindow(hText);
 }
 
-// The whole output file into the text window.
-void ShowOutput() {
+// g++ writes UTF-8 (its quotes among it); the window shows the system's
+// 8-bit code page. Text that is not UTF-8 is shown as it is.
+std::string ForWindow(const std::string& text) {
+    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), int(text.size()),
+                                nullptr, 0);
+    if (n <= 0) return text;
+    std::wstring wide(size_t(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), n);
+    int m = WideCharToMultiByte(CP_ACP, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
+    std::string s(size_t(m), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), n, s.data(), m, nullptr, nullptr);
+    return s;
+}
+
+// The output file as it stands; false (and the reason in `error`) when it
+// cannot be read.
+bool ReadOutput(std::string& text, DWORD& error) {
     HANDLE f = CreateFileA(kOutputFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    std::string text;
+    text.clear();
     bool read = f != INVALID_HANDLE_VALUE;
     if (read) {
         char buf[65536];
@@ -39,10 +57,34 @@ void ShowOutput() {
         while ((read = ReadFile(f, buf, sizeof buf, &n, nullptr)) && n > 0) text.append(buf, n);
         if (!read) text.clear();
     }
-    DWORD error = GetLastError();
+    error = GetLastError();
     if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
-    if (!read) text = std::string(kOutputFile) + " cannot be read: " + Reason(error) + ".";
-    ShowText(vs::EditText(text));
+    return read;
+}
+
+// The whole output file into the text window, its first error selected, or
+// else its end in view: what the user looks for is never off-screen.
+void ShowOutput() {
+    std::string text;
+    DWORD error;
+    if (!ReadOutput(text, error))
+        text = std::string(kOutputFile) + " cannot be read: " + Reason(error) + ".";
+    text = vs::EditText(ForWindow(text));
+    ShowText(text);
+    auto [first, last] = vs::FirstErrorLine(text);
+    if (first == std::string::npos) first = last = text.size();
+    SendMessageA(hText, EM_SETSEL, first, last);
+    SendMessageA(hText, EM_SCROLLCARET, 0, 0);
+}
+
+// While a tool runs: the output so far, when it has grown.
+void ShowGrowth() {
+    static DWORD shown = 0;
+    WIN32_FILE_ATTRIBUTE_DATA d;
+    if (!GetFileAttributesExA(kOutputFile, GetFileExInfoStandard, &d) || d.nFileSizeLow == shown)
+        return;
+    shown = d.nFileSizeLow;
+    ShowOutput();
 }
 
 // INCLUDE points the tools at the compiler's include directory while they
@@ -69,18 +111,56 @@ class IncludeForTools {
     std::optional<std::string> old_;
 };
 
-// A tool that does not start leaves a line in the output saying so, rather
-// than a silent gap.
-void Run(const std::string& line, const vs::DriverNames& n, HANDLE output) {
-    ToolAnswer a = RunTool({line, n.path[2], output});
-    if (a.started) return;
-    std::string word = line.substr(0, line.find(' '));
-    std::string text = word + " could not be started: " + Reason(a.error) + ".\r\n";
+// The program as it was before the build, put back when a step fails: a
+// failed build changes no program (neither its bytes nor its time), and one
+// that did not exist is not left half-made.
+class KeptProgram {
+  public:
+    explicit KeptProgram(std::string exe) : exe_(std::move(exe)), copy_(exe_ + ".vs~kept") {
+        existed_ = GetFileAttributesA(exe_.c_str()) != INVALID_FILE_ATTRIBUTES;
+        kept_ = existed_ && CopyFileA(exe_.c_str(), copy_.c_str(), FALSE);
+    }
+    void Built() {
+        if (kept_) DeleteFileA(copy_.c_str());
+    }
+    void Failed() {
+        if (kept_)
+            MoveFileExA(copy_.c_str(), exe_.c_str(), MOVEFILE_REPLACE_EXISTING);
+        else if (!existed_)
+            DeleteFileA(exe_.c_str());
+    }
+
+  private:
+    std::string exe_, copy_;
+    bool existed_ = false, kept_ = false;
+};
+
+void Write(HANDLE output, const std::string& text) {
     DWORD written;
     WriteFile(output, text.data(), DWORD(text.size()), &written, nullptr);
 }
 
-void RunTools(const vs::DriverPlan& plan) {
+// Runs one tool; empty when it ran and ended with 0, else why the build
+// stops. A tool that does not start leaves a line in the output saying so,
+// rather than a silent gap.
+std::string Run(const std::string& line, const char* tool, const vs::DriverNames& n, HANDLE output,
+                bool& quit) {
+    ToolAnswer a = RunTool({line, n.path[2], output, ShowGrowth});
+    quit = a.quit;
+    if (a.quit) return "the window was closed while " + std::string(tool) + " ran";
+    if (!a.started) {
+        std::string word = line.substr(0, line.find(' '));
+        Write(output, word + " could not be started: " + Reason(a.error) + ".\r\n");
+        return word + " could not be started";
+    }
+    if (a.exitCode != 0)
+        return std::string(tool) + " ended with status " + std::to_string(a.exitCode);
+    return "";
+}
+
+// Both tools in turn, the second only when the first succeeded; the last
+// line of the output says how the build ended. True when it succeeded.
+bool RunTools(const vs::DriverPlan& plan) {
     IncludeForTools include(plan.names.path[3]);
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     HANDLE out = CreateFileA(kOutputFile, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, &sa,
@@ -88,16 +168,31 @@ void RunTools(const vs::DriverPlan& plan) {
     if (out == INVALID_HANDLE_VALUE) {
         ShowText(std::string(kOutputFile) + " cannot be created: " + Reason(GetLastError()) +
                  ". Nothing was compiled.");
-        return;
+        return false;
     }
+    const std::string exe = vs::ProgramFile(plan.names);
+    KeptProgram kept(exe);
     HANDLE oldOut = GetStdHandle(STD_OUTPUT_HANDLE);
     SetStdHandle(STD_OUTPUT_HANDLE, out);
-    Run(plan.compilerLine, plan.names, out);
-    ShowOutput();
-    Run(plan.resourceLine, plan.names, out);
+    bool quit = false;
+    std::string why = Run(plan.compilerLine, "bcc32", plan.names, out, quit);
+    if (why.empty()) {
+        if (!quit) ShowOutput();
+        why = Run(plan.resourceLine, "brc32", plan.names, out, quit);
+    } else {
+        why += ", brc32 was not run";
+    }
+    if (why.empty()) {
+        kept.Built();
+        Write(out, "Build finished: " + exe + ".\r\n");
+    } else {
+        kept.Failed();
+        Write(out, "Build failed: " + why + ". " + exe + " was not changed.\r\n");
+    }
     SetStdHandle(STD_OUTPUT_HANDLE, oldOut);
     CloseHandle(out);
-    ShowOutput();
+    if (!quit) ShowOutput();
+    return why.empty();
 }
 
 bool Register(HINSTANCE inst) {
@@ -136,6 +231,10 @@ HWND DriverText() {
     return hText;
 }
 
+bool DriverFailed() {
+    return failed;
+}
+
 LRESULT CALLBACK WindowFunc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CREATE:
@@ -170,11 +269,18 @@ HWND CompileWithDriver(HINSTANCE inst, std::string_view commandLine) {
                               HWND_DESKTOP, nullptr, inst, nullptr);
     if (!main) return nullptr;
     ShowWindow(main, SW_SHOW);
+    failed = true;
     if (!plan.refusal.empty()) {
         ShowText(plan.refusal);
         return main;
     }
     ShowText("Compiling VornStudio Project...");
-    RunTools(plan);
+    failed = !RunTools(plan);
+    // Execute waits for the build and then shows the program: a window with
+    // nothing to read would stand in its way. Failures stay to be read.
+    char close[2] = "";
+    if (!failed && GetEnvironmentVariableA(kCloseWhenBuilt, close, sizeof close) == 1 &&
+        close[0] == '1')
+        PostMessageA(main, WM_CLOSE, 0, 0);
     return main;
 }

@@ -28,6 +28,25 @@ struct Handle {
     }
 };
 
+// Waits for the process while this thread's windows answer; a quit message
+// ends the wait and is posted again for the message loop.
+void WaitAnswering(HANDLE process, ProcessAnswer& a) {
+    while (MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT) ==
+           WAIT_OBJECT_0 + 1) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                a.quit = true;
+                PostQuitMessage(int(msg.wParam));
+                return;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    GetExitCodeProcess(process, &a.exitCode);
+}
+
 }  // namespace
 
 void SetProcessHook(ProcessHook hook) {
@@ -52,6 +71,13 @@ ProcessAnswer StartProcess(const ProcessRequest& rq) {
     }
     STARTUPINFOA si{};
     si.cb = sizeof si;
+    if (rq.place.right > rq.place.left) {
+        si.dwFlags = STARTF_USEPOSITION | STARTF_USESIZE;
+        si.dwX = DWORD(rq.place.left);
+        si.dwY = DWORD(rq.place.top);
+        si.dwXSize = DWORD(rq.place.right - rq.place.left);
+        si.dwYSize = DWORD(rq.place.bottom - rq.place.top);
+    }
     Handle out;
     if (!rq.outputFile.empty()) {
         SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
@@ -61,7 +87,7 @@ ProcessAnswer StartProcess(const ProcessRequest& rq) {
             a.error = GetLastError();
             return a;
         }
-        si.dwFlags = STARTF_USESTDHANDLES;
+        si.dwFlags |= STARTF_USESTDHANDLES;
         si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
         si.hStdOutput = si.hStdError = out.h;
     }
@@ -75,9 +101,6 @@ ProcessAnswer StartProcess(const ProcessRequest& rq) {
     }
     Handle process{pi.hProcess}, thread{pi.hThread};
     a.started = true;
-    if (rq.wait) {
-        WaitForSingleObject(pi.hProcess, INFINITE);
-        GetExitCodeProcess(pi.hProcess, &a.exitCode);
-    }
+    if (rq.wait) WaitAnswering(pi.hProcess, a);
     return a;
 }
