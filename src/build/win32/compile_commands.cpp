@@ -5,6 +5,7 @@
 #include "build/compile.h"
 #include "build/support.h"
 #include "build/win32/build_commands.h"
+#include "core/win32/syserror.h"
 #include "shell/win32/msgbox.h"
 #include "shell/win32/objects.h"
 #include "shell/win32/process.h"
@@ -15,18 +16,6 @@ namespace {
 const char kExecCaption[] = "Execute VORN";
 
 bool building;  // an Execute waits for its build
-
-// The system's own text for an error code, without its line end or period.
-std::string Reason(DWORD error) {
-    char buf[512] = "";
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                             error, 0, buf, sizeof buf, nullptr);
-    std::string s(buf, n);
-    while (!s.empty() &&
-           (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '.'))
-        s.pop_back();
-    return s.empty() ? "error " + std::to_string(error) : s;
-}
 
 void Tell(HWND frame, const std::string& text, const char* caption) {
     VsMessageBox(frame, text.c_str(), caption, MB_OK | MB_ICONWARNING);
@@ -113,6 +102,11 @@ bool RefusedWhileBuilding(HWND frame) {
     return building;
 }
 
+std::string NotStarted(const ProcessAnswer& a) {
+    return "The compiler utility " + vs::Ws().Tools.Com +
+           " could not be started: " + vs::SystemReason(a.error) + ".";
+}
+
 }  // namespace
 
 bool UtilityMissing(const std::string& com) {
@@ -135,10 +129,7 @@ int CompileVORN(HWND frame) {
     // Not waited for: the utility shows its own results.
     ProcessAnswer a = StartProcess({line, "", "", false, false, DriverPlace(frame)});
     if (a.started) return 0;
-    Tell(frame,
-         "The compiler utility " + vs::Ws().Tools.Com +
-             " could not be started: " + Reason(a.error) + ".",
-         vs::kCompileCaption);
+    Tell(frame, NotStarted(a), vs::kCompileCaption);
     return -1;
 }
 
@@ -168,8 +159,7 @@ void ExecVORN(HWND frame, void (*check)(HWND frame)) {
     if (a.quit) return;  // the workbench is ending
     std::string why;
     if (!a.started)
-        why = "The compiler utility " + vs::Ws().Tools.Com +
-              " could not be started: " + Reason(a.error) + ".";
+        why = NotStarted(a);
     else if (a.exitCode != 0)
         why = "The build failed (the compiler utility ended with status " +
               std::to_string(a.exitCode) + "; its window shows why).";
@@ -182,5 +172,6 @@ void ExecVORN(HWND frame, void (*check)(HWND frame)) {
     // Quoted: the project may lie under a path with blanks.
     a = StartProcess({"\"" + program + "\"", vs::NamesOf(project).MainPath, "", false});
     if (!a.started)
-        Tell(frame, program + " could not be started: " + Reason(a.error) + ".", kExecCaption);
+        Tell(frame, program + " could not be started: " + vs::SystemReason(a.error) + ".",
+             kExecCaption);
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/win32/syserror.h"
 #include "driver/commandlines.h"
 #include "driver/win32/toolrun.h"
 
@@ -10,19 +11,6 @@ namespace {
 
 HWND hText;
 bool failed;  // the build failed or never ran
-
-// The system's own text for an error code, without its line end or its
-// closing period (the sentences around it bring their own).
-std::string Reason(DWORD error) {
-    char buf[512] = "";
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                             error, 0, buf, sizeof buf, nullptr);
-    std::string s(buf, n);
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    if (s.empty()) s = "error " + std::to_string(error);
-    return s;
-}
 
 void ShowText(const std::string& text) {
     SendMessageA(hText, EM_LIMITTEXT, text.size(), 0);
@@ -68,7 +56,7 @@ void ShowOutput() {
     std::string text;
     DWORD error;
     if (!ReadOutput(text, error))
-        text = std::string(kOutputFile) + " cannot be read: " + Reason(error) + ".";
+        text = std::string(kOutputFile) + " cannot be read: " + vs::SystemReason(error) + ".";
     text = vs::EditText(ForWindow(text));
     ShowText(text);
     auto [first, last] = vs::FirstErrorLine(text);
@@ -150,7 +138,7 @@ std::string Run(const std::string& line, const char* tool, const vs::DriverNames
     if (a.quit) return "the window was closed while " + std::string(tool) + " ran";
     if (!a.started) {
         std::string word = line.substr(0, line.find(' '));
-        Write(output, word + " could not be started: " + Reason(a.error) + ".\r\n");
+        Write(output, word + " could not be started: " + vs::SystemReason(a.error) + ".\r\n");
         return word + " could not be started";
     }
     if (a.exitCode != 0)
@@ -166,8 +154,8 @@ bool RunTools(const vs::DriverPlan& plan) {
     HANDLE out = CreateFileA(kOutputFile, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, &sa,
                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (out == INVALID_HANDLE_VALUE) {
-        ShowText(std::string(kOutputFile) + " cannot be created: " + Reason(GetLastError()) +
-                 ". Nothing was compiled.");
+        ShowText(std::string(kOutputFile) + " cannot be created: " +
+                 vs::SystemReason(GetLastError()) + ". Nothing was compiled.");
         return false;
     }
     const std::string exe = vs::ProgramFile(plan.names);
