@@ -272,7 +272,7 @@ TEST_F(PlantWorkbench, TheReadmePathFromAnEditedRuleToItsOutput) {
     started.clear();
     processes.clear();
     EXPECT_TRUE(InDialog("Debug", okThenClose, [&] { Command(IDM_EXECUTE); }));
-    ASSERT_EQ(shown.size(), 1u) << shown[1].text;
+    ASSERT_EQ(shown.size(), 1u) << shown.back().text;
     EXPECT_EQ(shown[0].text, "Debug Finalitzat");
     ASSERT_EQ(started.size(), 2u);
     EXPECT_TRUE(started[0].wait);
