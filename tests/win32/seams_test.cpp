@@ -95,8 +95,9 @@ HWND DriverWindow() {
 }  // namespace
 
 // While it waits for a program, this thread's windows go on answering: a
-// timer of the thread closes the program's window, which ends it. A quit
-// message ends the wait and stays for the message loop.
+// timer of the thread closes the program's window, which ends it. The
+// program's first window goes where the request places it. A quit message
+// ends the wait and stays for the message loop.
 TEST_F(Workbench, StartProcessAnswersMessagesWhileItWaits) {
     std::string driver = std::string("Z:") + VORNBCC_EXE;
     for (char& c : driver)
@@ -104,10 +105,13 @@ TEST_F(Workbench, StartProcessAnswersMessagesWhileItWaits) {
     ProcessRequest rq;
     rq.commandLine = driver;  // with no arguments it says why it compiles nothing, until closed
     rq.wait = true;
+    rq.place = {120, 300, 820, 700};  // its first window goes there
     static bool closed;
+    static RECT seen;
     closed = false;
     UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
         if (HWND w = DriverWindow()) {
+            GetWindowRect(w, &seen);
             PostMessageA(w, WM_CLOSE, 0, 0);
             closed = true;
         }
@@ -116,6 +120,10 @@ TEST_F(Workbench, StartProcessAnswersMessagesWhileItWaits) {
     KillTimer(nullptr, timer);
     ASSERT_TRUE(a.started) << a.error;
     EXPECT_TRUE(closed);
+    EXPECT_EQ(seen.left, 120);
+    EXPECT_EQ(seen.top, 300);
+    EXPECT_EQ(seen.right, 820);
+    EXPECT_EQ(seen.bottom, 700);
     EXPECT_FALSE(a.quit);
     EXPECT_EQ(a.exitCode, 1u);  // nothing was compiled
 
