@@ -36,6 +36,10 @@
 #define MAXPASSES 50
 #endif
 
+namespace vorn {
+struct Pool;
+}
+
 class INFERENCE_ENGINE {
   public:
     char description[80];
@@ -49,6 +53,7 @@ class INFERENCE_ENGINE {
     int passes;                              // passes of the latest run
     int fired;                               // rule parts run by the latest run
     int settled;                             // 1 when the latest run settled
+    vorn::Pool* pool;                        // what runs keep for the next run (memory only)
 };
 
 namespace vorn {
@@ -102,8 +107,10 @@ struct Node {
     int fired_pass;  // the pass of its latest execution
     bool dirty;      // something it (or a part inside it) read has changed
     bool alive;      // visited by its parent's latest execution
-    size_t cursor;   // next child expected during an execution
-    std::vector<Node*> children;
+    Node* first;     // children, in the order of their first visits
+    Node* last;
+    Node* next;                             // the next sibling
+    Node* cursor;                           // the child expected next during an execution
     std::vector<DATAFACTRESULT*> supports;  // results it supports or retracts
     // For the explanation, while the trace is on: the conditions' certainties
     // and what the conditions read.
@@ -122,6 +129,20 @@ struct RuleEntry {
     bool queued;
 };
 
+// The memory of an engine's runs, kept from run to run so that a run
+// allocates nothing once the engine has run before (its content is fresh).
+struct Pool {
+    std::vector<RuleEntry> rules;
+    std::vector<DATAFACTRESULT*> touched;
+    std::unordered_map<int, int> by_id;
+    std::priority_queue<int, std::vector<int>, std::greater<int>> due;
+    std::vector<std::vector<unsigned char>> store;  // the rules' bodies
+    size_t store_block = 0, store_used = 0;
+    std::deque<Node> nodes;
+    size_t nodes_used = 0;
+    bool busy = false;
+};
+
 class Run {
   public:
     explicit Run(INFERENCE_ENGINE* engine);
@@ -129,14 +150,13 @@ class Run {
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
-    // A rule met in the text: kept for the later passes and run now.
+    // A rule met in the text: kept for the later passes and run now. Its body
+    // (a lambda that takes the engine's variables by reference) is kept as
+    // plain bytes behind one function type, so that a rule costs the compiler
+    // two small functions.
     template <class F>
-    void AddRule(int id, F&& body) {
-        using B = std::decay_t<F>;
-        static_assert(std::is_trivially_copyable_v<B> && alignof(B) <= alignof(std::max_align_t),
-                      "a rule's body is kept as plain bytes");
-        void* copy = Keep(&body, sizeof(B));
-        Enter(id, &Call<B>, copy);
+    void AddRule(int id, const F& body) {
+        Enter(id, &Call<F>, Keep(&body, sizeof(F)));
     }
     // Runs the later passes and reports the run; engine()'s value.
     int Finish();
@@ -146,9 +166,9 @@ class Run {
     int rule_no;      // number of the rule running, 0 outside the rules
     int pass;
     Node* cur;  // the part whose body runs, null outside the rules
-    std::deque<Node> nodes;
-    std::vector<RuleEntry> rules;
-    std::vector<DATAFACTRESULT*> touched;  // results supported or changed in this run
+    Pool* pool;
+    std::vector<RuleEntry>& rules;
+    std::vector<DATAFACTRESULT*>& touched;  // results supported or changed in this run
     std::vector<Event> events;
     std::vector<const void*> cond_reads;  // while the trace is on: what the conditions read
     int fired_since_sweep;
@@ -174,12 +194,11 @@ class Run {
     void Sweep();
     std::string CycleRules(bool by_sweep) const;
 
+    Node* NewNode(Node* parent, int rule, int site);
+
     Run* prev_;
     int prev_watching_;
-    std::unordered_map<int, int> by_id_;
-    std::priority_queue<int, std::vector<int>, std::greater<int>> due_;
-    std::vector<std::vector<unsigned char>> store_;
-    size_t store_used_;
+    bool own_pool_;
     int last_pos_;
     int sweeps_;
 };
