@@ -303,8 +303,18 @@ TEST_F(Runtime, TraceExplainsWhyEachResultHolds) {
         EXPECT_NE(r.err.find("result cold: FULL (1.000) -> LOW (0.250), as the opposite of hot"),
                   std::string::npos)
             << r.err;
-        EXPECT_NE(r.err.find("alarm is HIGH (0.750): concluded by Rule 1, pass 2, in the Then "
-                             "part of If that held HIGH (0.750)"),
+        // The chain: the part's conditions, the result they read with its
+        // own support (explained once), down to the fact.
+        EXPECT_NE(r.err.find("  alarm is HIGH (0.750): concluded by Rule 1, pass 2, in the Then "
+                             "part of If that held HIGH (0.750)\n"
+                             "    conditions: HIGH (0.750)\n"
+                             "    hot is HIGH (0.750): shown above\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("  hot is HIGH (0.750): concluded by Rule 2, pass 1, in the Then part "
+                             "of If that held FULL (1.000)\n"
+                             "    conditions: FULL (1.000)\n"
+                             "    fact temp = 35 FULL (1.000)\n"),
                   std::string::npos)
             << r.err;
         EXPECT_NE(
