@@ -93,9 +93,11 @@ int EngineBase(const std::string& dir, long rules, bool chain) {
     // A chain is written against the order of its conclusions.
     for (long n = 0; n < rules; ++n) rul.Put(vorn[static_cast<size_t>(chain ? rules - 1 - n : n)]);
     clp.Put(clips);
+    load.Put("(load* \"engine.clp\")\n(exit)\n");
     bat.Put(
-        "(load* \"engine.clp\")\n(bind ?t0 (time))\n(loop-for-count 5 (reset) (run))\n"
-        "(printout t \"clips \" (* 200 (- (time) ?t0)) \" ms per run\" crlf)\n(exit)\n");
+        "(load* \"engine.clp\")\n(set-reset-globals FALSE)\n(defglobal ?*t0* = "
+        "(time))\n(loop-for-count 100 (reset) (run))\n"
+        "(printout t \"clips \" (* 10 (- (time) ?*t0*)) \" ms per run (wall)\" crlf)\n(exit)\n");
     timer.Put(
         "#include <time.h>\r\n\r\ndouble CpuMs()\r\n{\r\n\treturn clock() * 1000.0 / "
         "CLOCKS_PER_SEC;\r\n}\r\n");
