@@ -250,6 +250,11 @@ TEST_F(Runtime, HeaderWrapsTheRulesAndRunsItsTextOnce) {
         "rules\");\n";
     RunOutput r = Go(p);
     EXPECT_EQ(r.out, "before rules\nafter rules\nalarm raised\nalarm=0.7500\n");
+    // What the text after the rules changes is seen by the rules that read it.
+    p.systems[0].inits = {{"temp", "20", "FULL"}};
+    p.systems[0].header = "VsRules\n\ttemp.assign(35, FULL);\n";
+    r = build->Run(p, "HeaderAfterRules");
+    EXPECT_EQ(r.out, "alarm raised\nalarm=0.7500\n") << r.build_log << r.err;
 }
 
 TEST_F(Runtime, FactsKeepInsideTheirLimitsAndRememberTheirHistory) {
