@@ -11,6 +11,9 @@
 #   - `vorn renumber` on the same rule bases: throughput and peak memory;
 #   - generating every source of a large project (Google Benchmark), and
 #     opening and saving the largest project and system files;
+#   - the VORN inference engine against CLIPS on the same rules (10,000
+#     independent rules, and a chain of 10,000 written last rule first): one
+#     run, CPU, and the compile of the generated rules source (time, peak);
 #   - the workbench's start to its About box under Wine against a minimal
 #     Win32 window program in the same prefix, and against the least a
 #     program starting in the workbench's order takes.
@@ -18,6 +21,7 @@
 #   bench/compare.sh [RULES...]     default: 1000 10000 100000 1000000
 #   RUNS=7 bench/compare.sh         runs per figure (median), default 5
 #   NO_WINE=1 bench/compare.sh      without the Wine start-up
+#   ENGINE_RULES=1000 bench/compare.sh   a smaller engine comparison (default 10000)
 #
 # Times are medians of RUNS runs; CPU is user + system. Every heavy run is
 # niced: the machine is shared. Exits 1 when a target is missed.
@@ -173,6 +177,49 @@ for row in "project, every slot:BM_OpenProject/0:BM_SaveProject/0" \
     sc=$(median_of "$save" cpu_time)
     printf '  %-34s %8.3f %9s %9s %7s %9s %9s %7s\n' "$what" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" \
         "$oc" "$or" "$(mbs "$bytes" "$oc")" "$sr" "$sc" "$(mbs "$bytes" "$sr")"
+done
+
+echo
+erules=${ENGINE_RULES:-10000}
+echo "== the inference engine beside CLIPS, $erules rules: CPU ms of one run (median of $runs programs)"
+median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+printf '  %-34s %9s %9s %7s\n' rules vorn clips /clips
+for shape in independent chain; do
+    dir=$work/engine-$shape-$erules
+    [ "$dir/engine.vrn" -nt "$bin/bench/vs_make_base" ] ||
+        nice "$bin/bench/vs_make_base" "$dir" "$erules" "$shape" >/dev/null
+    if [ "$shape" = independent ]; then
+        # The generated rules source alone, compiled as vorn build compiles it.
+        (cd "$dir" && "$bin/vorn" generate engine.vrn --vorn-path "$root/runtime" >/dev/null)
+        tv=$(cd "$dir" && nice /usr/bin/time -v g++ -g -O0 -Wall -Wno-write-strings -I. \
+            -I"$root/runtime" -c engineR.cpp -o /dev/null 2>&1 >/dev/null)
+        ccpu=$(echo "$tv" | awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 } END { printf "%.1f", u + s }')
+        cpeak=$(echo "$tv" | awk -F': ' '/Maximum resident/ { printf "%.0f", $2 / 1024 }')
+        echo "  compiling the generated rules of $erules rules: $ccpu s CPU, peak $cpeak MB"
+        if [ "$erules" -ge 10000 ]; then
+            verdict "compile of the rules source (s CPU)" "$ccpu" 60
+            verdict "compile of the rules source (peak MB)" "$cpeak" 1536
+        fi
+    fi
+    if ! (cd "$dir" && nice "$bin/vorn" build engine.vrn --vorn-path "$root/runtime" >build.log 2>&1); then
+        echo "  $shape: vorn build failed (see $dir/build.log)"
+        fail=1
+        continue
+    fi
+    vms=()
+    for ((i = 0; i < runs; i++)); do
+        vms+=("$(cd "$dir" && nice ./apiengine </dev/null | sed -n 's/^engine \([0-9.]*\) ms per run, settled 1.*/\1/p')")
+    done
+    vm=$(median "${vms[@]}")
+    # CLIPS: the CPU of loading and running 100 times less that of loading alone.
+    read -r _ lc _ < <(cd "$dir" && nice $T "$runs" -- clips -f2 load.bat)
+    read -r _ rc _ < <(cd "$dir" && nice $T "$runs" -- clips -f2 engine.bat)
+    cm=$(awk -v a="$rc" -v b="$lc" 'BEGIN { printf "%.2f", (a - b) / 100 }')
+    [ -n "$vm" ] || { echo "  $shape: the engine did not settle"; fail=1; continue; }
+    label=$shape
+    [ "$shape" = chain ] && label="chain, last rule first"
+    printf '  %-34s %9s %9s %7s\n' "$label" "$vm" "$cm" "$(ratio "$vm" "$cm")"
+    verdict "engine $shape / CLIPS" "$(ratio "$vm" "$cm")" 3
 done
 
 if [ -z "${NO_WINE:-}" ]; then

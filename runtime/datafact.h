@@ -37,12 +37,21 @@ class DATAFACT {
     // Sets the value (kept inside the limits when they form a range) and its
     // certainty, and records the value in the history.
     void assign(double v, CERTAINTY c);
-    double value() const { return fact_value.value; }
-    CERTAINTY certainty() const { return fact_value.certainty; }
-    operator double() const { return fact_value.value; }
+    double value() const {
+        vorn::Read(watch);
+        return fact_value.value;
+    }
+    CERTAINTY certainty() const {
+        vorn::Read(watch);
+        return fact_value.certainty;
+    }
+    operator double() const { return value(); }
     // The value k assignments ago (0: the current one); 0 when not recorded.
     double History(int k) const;
-    int Ticks() const { return fact_value.ticks; }
+    int Ticks() const {
+        vorn::Read(watch);
+        return fact_value.ticks;
+    }
 
     // How far the value lies at each level, capped by the fact's certainty.
     CERTAINTY IsLowest() const;
@@ -54,6 +63,8 @@ class DATAFACT {
 
     // The name used by the trace.
     const char* Label() const;
+
+    vorn::Watched watch;  // the rule parts that read it
 };
 
 namespace vorn {

@@ -1,5 +1,6 @@
 // VORN runtime: results. A result holds a certainty; rules conclude it, and
-// concluding it lowers its opposites.
+// concluding it lowers its opposites. Inside a run a result holds as strongly
+// as its strongest current support (see inf_eng.h).
 #ifndef VORN_DFACTRES_H
 #define VORN_DFACTRES_H
 
@@ -11,16 +12,20 @@ class DATAFACTRESULT {
     DATAFACTRESULT(const DATAFACTRESULT&) = delete;
     DATAFACTRESULT& operator=(const DATAFACTRESULT&) = delete;
 
-    CERTAINTY certainty() const { return cert; }
-    operator CERTAINTY() const { return cert; }
-    // Raises the certainty to c, capped by the certainty of the rule part that
-    // concludes it; then lowers each opposite to at most 1 - the new certainty.
+    CERTAINTY certainty() const {
+        vorn::Read(watch);
+        return cert;
+    }
+    operator CERTAINTY() const { return certainty(); }
+    // In a rule part: supports the result with c, capped by the part's
+    // strength, for as long as the part stands. Elsewhere: raises the
+    // certainty to c and lowers each opposite to at most 1 - the new certainty.
     void conclude(CERTAINTY c);
     DATAFACTRESULT& operator=(CERTAINTY c) {
         conclude(c);
         return *this;
     }
-    // Sets the certainty to NULL.
+    // Sets the certainty to NULL (in a rule part: for as long as the part stands).
     void retract();
     const char* Label() const;
     void SetLabel(const char* text);
@@ -30,6 +35,19 @@ class DATAFACTRESULT {
     mutable char label[64];
     DATAFACTRESULT* opposite[8];
     int opposites;
+
+    // Support within the run in progress.
+    struct Support {
+        vorn::Node* node;
+        CERTAINTY c;
+    };
+    CERTAINTY base;                   // what held outside the rules
+    CERTAINTY strongest;              // the strongest current support (0 when retracted)
+    std::vector<Support> supports;    // by the rule parts that stand
+    std::vector<vorn::Node*> vetoes;  // rule parts that retract it
+    unsigned touched;                 // the run that last supported it or changed it
+    unsigned listed;                  // the run that listed it among its engine's conclusions
+    vorn::Watched watch;
 };
 
 namespace vorn {

@@ -1,4 +1,8 @@
 // VORN runtime: certainty arithmetic and the levels of a value.
+// Compiled optimised as the engine is (see inf_eng.cpp).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O2")
+#endif
 #include "inf_eng.h"
 
 namespace vorn {

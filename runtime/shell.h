@@ -8,6 +8,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <vector>
+
 // NULL is also the lowest certainty word; 0 keeps it a null pointer constant.
 #undef NULL
 #define NULL 0
@@ -46,6 +48,28 @@ void FormatCertainty(char* out, size_t size, CERTAINTY c);
 void FormatNumber(char* out, size_t size, double v);
 // Sets hora to the current time.
 void StampTime();
+
+// What a rule reads is watched, so that a change re-runs exactly the rules
+// that read it. A reader is a part of a rule in one run (see inf_eng.h).
+struct Node;
+struct Reader {
+    unsigned serial;  // the run
+    Node* node;
+    unsigned gen;  // the part's execution that read
+};
+struct Watched {
+    std::vector<Reader> readers;
+    const void* owner = nullptr;  // the fact or result, for the explanation
+    bool fact = false;
+};
+// Non-zero while a rule runs: reads are then recorded.
+extern int watching;
+void NoteRead(const Watched& w);
+inline void Read(const Watched& w) {
+    if (watching) NoteRead(w);
+}
+// Marks every part that read w as due again.
+void NoteChange(Watched& w);
 
 // The trace: on when asked for; its lines go to TraceOut.
 extern int trace_on;

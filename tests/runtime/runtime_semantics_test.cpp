@@ -1,7 +1,9 @@
 // The VORN runtime's semantics, on small rule bases compiled against it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 
 #include "runtime_harness.h"
 
@@ -121,10 +123,9 @@ TEST_F(Runtime, OppositesAreLoweredToTheComplement) {
     } cases[] = {
         // cold HIGH, then hot FULL: cold drops to NULL.
         {"Conclude(cold, HIGH);", "Conclude(hot, FULL);", "hot=1.0000\ncold=0.0000\n"},
-        // hot HIGH caps cold at LOW.
-        {"Conclude(cold, FULL);", "Conclude(hot, HIGH);", "hot=0.7500\ncold=0.2500\n"},
-        // A weaker conclusion of cold cannot lift it above 1 - hot... but it
-        // lowers hot in turn.
+        // cold FULL prevails over hot HIGH, whichever comes last.
+        {"Conclude(cold, FULL);", "Conclude(hot, HIGH);", "hot=0.0000\ncold=1.0000\n"},
+        // A weaker conclusion of cold cannot lift it above 1 - hot.
         {"Conclude(hot, HIGH);", "Conclude(cold, LOW);", "hot=0.7500\ncold=0.2500\n"},
     };
     int n = 0;
@@ -193,13 +194,22 @@ TEST_F(Runtime, RulesThatNeverSettleStopAtTheBound) {
         "Rule 1\n"
         "If hot >= NORMAL Then Conclude(cold, FULL); Else Conclude(hot, FULL); EndIf\n"
         "EndRule\n";
-    Project p =
-        OneSystem(rules, "\tShow(\"settled\", settled);\n\tShow(\"passes\", heat.passes);\n");
+    Project p = OneSystem(rules, "\tShow(\"settled\", settled);\n");
     p.systems[0].opposites = {{"hot", "cold"}};
     RunOutput r = Go(p);
     EXPECT_EQ(r.out,
-              "INF_1: the rules did not settle in 50 passes; the run stops here\n"
-              "settled=0.0000\npasses=50.0000\n");
+              "INF_1: the rules did not settle: a cycle through Rule 1; the run stops here\n"
+              "settled=0.0000\n");
+    // y supports x, x retracts y: the message names the two rules, not the third.
+    p.systems[0].rules =
+        "Rule 1\nIf x Then Retract(y); EndIf\nEndRule\n"
+        "Rule 2\nIf 1 Then Conclude(y, FULL); EndIf\nEndRule\n"
+        "Rule 3\nIf y Then Conclude(x, FULL); EndIf\nEndRule\n";
+    r = build->Run(p, "TwoRuleCycle");
+    EXPECT_EQ(r.out,
+              "INF_1: the rules did not settle: a cycle through Rule 1, Rule 3; the run stops "
+              "here\nsettled=0.0000\n")
+        << r.build_log << r.err;
 }
 
 TEST_F(Runtime, ForAllVisitsEveryFactOfTheSystem) {
@@ -240,6 +250,11 @@ TEST_F(Runtime, HeaderWrapsTheRulesAndRunsItsTextOnce) {
         "rules\");\n";
     RunOutput r = Go(p);
     EXPECT_EQ(r.out, "before rules\nafter rules\nalarm raised\nalarm=0.7500\n");
+    // What the text after the rules changes is seen by the rules that read it.
+    p.systems[0].inits = {{"temp", "20", "FULL"}};
+    p.systems[0].header = "VsRules\n\ttemp.assign(35, FULL);\n";
+    r = build->Run(p, "HeaderAfterRules");
+    EXPECT_EQ(r.out, "alarm raised\nalarm=0.7500\n") << r.build_log << r.err;
 }
 
 TEST_F(Runtime, FactsKeepInsideTheirLimitsAndRememberTheirHistory) {
@@ -293,8 +308,18 @@ TEST_F(Runtime, TraceExplainsWhyEachResultHolds) {
         EXPECT_NE(r.err.find("result cold: FULL (1.000) -> LOW (0.250), as the opposite of hot"),
                   std::string::npos)
             << r.err;
-        EXPECT_NE(r.err.find("alarm is HIGH (0.750): concluded by Rule 1, pass 2, in the Then "
-                             "part of If that held HIGH (0.750)"),
+        // The chain: the part's conditions, the result they read with its
+        // own support (explained once), down to the fact.
+        EXPECT_NE(r.err.find("  alarm is HIGH (0.750): concluded by Rule 1, pass 2, in the Then "
+                             "part of If that held HIGH (0.750)\n"
+                             "    conditions: HIGH (0.750)\n"
+                             "    hot is HIGH (0.750): shown above\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("  hot is HIGH (0.750): concluded by Rule 2, pass 1, in the Then part "
+                             "of If that held FULL (1.000)\n"
+                             "    conditions: FULL (1.000)\n"
+                             "    fact temp = 35 FULL (1.000)\n"),
                   std::string::npos)
             << r.err;
         EXPECT_NE(
@@ -304,6 +329,223 @@ TEST_F(Runtime, TraceExplainsWhyEachResultHolds) {
     }
     // Without the switch, standard error stays quiet.
     EXPECT_EQ(Go(p).err, "");
+}
+
+// What each row of the engine's order questions now answers: the same rules
+// in either order give the same results.
+std::string Reversed(const std::vector<std::string>& rules) {
+    std::string text;
+    for (size_t i = rules.size(); i-- > 0;) text += rules[i];
+    return text;
+}
+
+std::string Joined(const std::vector<std::string>& rules) {
+    std::string text;
+    for (const std::string& r : rules) text += r;
+    return text;
+}
+
+TEST_F(Runtime, AnswersDoNotDependOnTheOrderOfTheRules) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rules;
+        std::vector<std::pair<std::string, std::string>> opposites;
+        const char* report;
+        const char* expect;
+    } cases[] = {
+        // A nested block whose condition a later rule concludes.
+        {"Nested",
+         {"Rule 1\nIf x Then\n\tIf y Then Conclude(z, FULL); EndIf\nEndIf\nEndRule\n",
+          "Rule 2\nIf 1 Then Conclude(x, FULL); EndIf\nEndRule\n",
+          "Rule 3\nIf x Then Conclude(y, HIGH); EndIf\nEndRule\n"},
+         {},
+         "\tShow(\"z\", z);\n",
+         "z=0.7500\n"},
+        // Opposites both HIGH: the stronger prevails; equal ones cap each other.
+        {"Opposites",
+         {"Rule 1\nIf 1 Then Conclude(hot, HIGH); EndIf\nEndRule\n",
+          "Rule 2\nIf 1 Then Conclude(cold, HIGH); EndIf\nEndRule\n",
+          "Rule 3\nIf hot Then Conclude(alarm, FULL); EndIf\nEndRule\n"},
+         {{"hot", "cold"}},
+         "\tShow(\"hot\", hot);\n\tShow(\"cold\", cold);\n\tShow(\"alarm\", alarm);\n",
+         "hot=0.2500\ncold=0.2500\nalarm=0.2500\n"},
+        // The stronger of two opposites keeps its certainty.
+        {"Stronger",
+         {"Rule 1\nIf 1 Then Conclude(cold, FULL); EndIf\nEndRule\n",
+          "Rule 2\nIf 1 Then Conclude(hot, HIGH); EndIf\nEndRule\n"},
+         {{"hot", "cold"}},
+         "\tShow(\"hot\", hot);\n\tShow(\"cold\", cold);\n",
+         "hot=0.0000\ncold=1.0000\n"},
+        // A retraction withdraws what was concluded from the result.
+        {"Retract",
+         {"Rule 1\nIf 1 Then Conclude(x, FULL); EndIf\nEndRule\n",
+          "Rule 2\nIf x Then Conclude(z, FULL); EndIf\nEndRule\n",
+          "Rule 3\nIf temp > 30 Then Retract(x); EndIf\nEndRule\n"},
+         {},
+         "\tShow(\"x\", x);\n\tShow(\"z\", z);\n",
+         "x=0.0000\nz=0.0000\n"},
+        // An Else part's conclusion goes when its condition comes to hold.
+        {"Else",
+         {"Rule 1\nIf y Then Conclude(x, LOW); Else Conclude(w, FULL); EndIf\nEndRule\n",
+          "Rule 2\nIf 1 Then Conclude(y, FULL); EndIf\nEndRule\n"},
+         {},
+         "\tShow(\"x\", x);\n\tShow(\"w\", w);\n",
+         "x=0.2500\nw=0.0000\n"},
+    };
+    for (const Case& c : cases)
+        for (bool reverse : {false, true}) {
+            std::string rules = reverse ? Reversed(c.rules) : Joined(c.rules);
+            Project p = OneSystem(rules, std::string(c.report) + "\tShow(\"settled\", settled);\n");
+            p.systems[0].opposites = c.opposites;
+            p.systems[0].has_inits = true;
+            p.systems[0].inits = {{"temp", "35", "FULL"}};
+            RunOutput r = build->Run(p, std::string(c.name) + (reverse ? "Reverse" : "Text"));
+            EXPECT_EQ(r.out, std::string(c.expect) + "settled=1.0000\n")
+                << c.name << (reverse ? " reversed" : "") << r.build_log << r.err;
+        }
+}
+
+// A chain of rules written against the order of its conclusions settles,
+// each rule running only as often as its input changes.
+TEST_F(Runtime, LongChainsInReverseOrderSettle) {
+    for (int n : {60, 200}) {
+        Project p = Base();
+        p.results.clear();
+        std::vector<std::string> rules;
+        for (int i = 0; i < n; ++i) {
+            p.results.push_back("c" + std::to_string(i));
+            std::string cond = i == 0 ? "1" : "c" + std::to_string(i - 1);
+            rules.push_back("Rule " + std::to_string(i + 1) + "\nIf " + cond + " Then Conclude(c" +
+                            std::to_string(i) + ", FULL); EndIf\nEndRule\n");
+        }
+        p.systems[0].rules = Reversed(rules);
+        p.main = "\tint settled = heat.engine();\n\tint all = 1;\n";
+        for (int i = 0; i < n; ++i)
+            p.main += "\tall = all && c" + std::to_string(i) + " == FULL;\n";
+        p.main +=
+            "\tchar t[80];\n\tsprintf(t, \"settled=%d all=%d fired=%d\", settled, all, "
+            "heat.fired);\n\tput_box(t);\n";
+        RunOutput r = build->Run(p, "Chain" + std::to_string(n));
+        EXPECT_EQ(r.out, "settled=1 all=1 fired=" + std::to_string(n) + "\n")
+            << r.build_log << r.err;
+    }
+}
+
+// Each visit of a block in a loop is a part of its own; a settled run does
+// not repeat them, and the next run starts afresh.
+TEST_F(Runtime, APartInALoopRunsForEachIteration) {
+    Project p = OneSystem(
+        "Rule 1\nIf 1 Then for (int i = 0; i < 3; i++) {\n\tIf x Then count++; Conclude(y, x); "
+        "EndIf\n}\n"
+        "EndIf\nEndRule\n"
+        "Rule 2\nIf 1 Then Conclude(x, HIGH); EndIf\nEndRule\n"
+        "Rule 3\nIf y Then\n\tchar t[40];\n\tsprintf(t, \"count %d\", count);\n\tput_box(t);\n"
+        "EndIf\nEndRule\n",
+        "\theat.engine();\n\tShow(\"y\", y);\n");
+    p.systems[0].has_vars = true;
+    p.systems[0].vars = {{"count", "int", "0"}};
+    RunOutput r = Go(p);
+    EXPECT_EQ(r.out, "count 3\ncount 3\ny=0.7500\n");
+}
+
+// Rule bases made at random, strata of results so that they have one answer,
+// run in several orders of their rules within one program (a system per
+// order): every result and local variable comes out the same.
+TEST_F(Runtime, RandomRuleBasesGiveTheSameStateInEveryOrder) {
+    const std::vector<std::string> strata = {"x", "y", "z", "w", "alarm"};
+    const char* words[] = {"FULL", "VERYHIGH", "HIGH", "NORMAL", "LOW", "VERYLOW"};
+    const int kRules = 8, kOrders = 8;
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        // A condition from below the target's stratum: a result, the fact or a constant.
+        auto cond = [&](int level) -> std::string {
+            int k = pick(level + 2);
+            if (k < level) return strata[pick(level)];
+            return k == level ? "temp.IsHigh()" : "temp > 30";
+        };
+        std::vector<std::string> rules;
+        for (int i = 0; i < kRules; ++i) {
+            int level = pick(6);  // 5: hot or cold, the opposite pair above every stratum
+            std::string t = level == 5 ? (pick(2) ? "hot" : "cold") : strata[level];
+            std::string w = words[pick(6)], a = cond(level), b = cond(level);
+            std::string v = "v" + std::to_string(i);
+            std::string body;
+            switch (pick(6)) {
+                case 0:
+                    body = "If " + a + " Then Conclude(" + t + ", " + w + "); EndIf";
+                    break;
+                case 1:
+                    body = "IfOr " + a + ", " + b + " Then Conclude(" + t + ", " + w + "); EndIfOr";
+                    break;
+                case 2:
+                    body = "If " + a + " Then If " + b + " Then Conclude(" + t + ", " + w + "); " +
+                           v + " = " + b + "; EndIf EndIf";
+                    break;
+                case 3:
+                    body = "If " + a + " Then Conclude(" + t + ", " + w + "); " + v + " = " + a +
+                           "; Else Conclude(" + t + ", LOW); " + v + " = -1; EndIf";
+                    break;
+                case 4:
+                    body = "IfAny " + a + ", " + b + " Then Retract(" + t + "); EndIfAny";
+                    break;
+                default:
+                    body = "If 1 Then for (int i = 0; i < 3; i++) { If (" + a +
+                           ") >= i * 0.3 Then Conclude(" + t + ", " + w +
+                           " - i * 0.1); EndIf } EndIf";
+                    break;
+            }
+            rules.push_back("Rule " + std::to_string(i + 1) + "\n" + body + "\nEndRule\n");
+        }
+        Project p = Base();
+        p.systems.clear();
+        std::string show;
+        for (const char* r : {"x", "y", "z", "w", "alarm", "hot", "cold"})
+            show += "\tShow(\"" + std::string(r) + "\", " + r + ");\n";
+        std::string reset;
+        for (const char* r : {"x", "y", "z", "w", "alarm", "hot", "cold"})
+            reset += "\t" + std::string(r) + ".retract();\n";
+        std::vector<int> order(kRules);
+        for (int i = 0; i < kRules; ++i) order[i] = i;
+        for (int k = 0; k < kOrders; ++k) {
+            System s = OneSystem("", "").systems[0];
+            s.name = "order" + std::to_string(k);
+            s.opposites = {{"hot", "cold"}};
+            s.has_inits = true;
+            s.inits = {{"temp", "35", "HIGH"}};
+            s.has_vars = true;
+            for (int i = 0; i < kRules; ++i)
+                s.vars.push_back({"v" + std::to_string(i), "double", "0"});
+            if (k == 1) std::reverse(order.begin(), order.end());
+            if (k > 1) std::shuffle(order.begin(), order.end(), rng);
+            for (int i : order) s.rules += rules[i];
+            // The local variables as the run leaves them.
+            s.has_header = true;
+            s.header = "\tKeepLocals keep(&v0, &v1, &v2, &v3, &v4, &v5, &v6, &v7);\nVsRules\n";
+            p.systems.push_back(s);
+            p.main += "\tShow(\"settled\", " + s.name + ".engine());\n" + show + reset;
+            for (int i = 0; i < kRules; ++i)
+                p.main +=
+                    "\tShow(\"v" + std::to_string(i) + "\", kept[" + std::to_string(i) + "]);\n";
+        }
+        p.externs = OneSystem("", "").externs;
+        p.externs[0] +=
+            "double kept[8];\nstruct KeepLocals {\n\tdouble *v[8];\n"
+            "\tKeepLocals(double *a, double *b, double *c, double *d, double *e, double *f, "
+            "double *g, double *h) : v{a, b, c, d, e, f, g, h} {}\n"
+            "\t~KeepLocals() { for (int i = 0; i < 8; i++) kept[i] = *v[i]; }\n};\n";
+        RunOutput r = build->Run(p, "Orders" + std::to_string(seed));
+        ASSERT_EQ(r.status, 0) << r.build_log << r.err;
+        size_t lines = std::count(r.out.begin(), r.out.end(), '\n');
+        ASSERT_EQ(lines, static_cast<size_t>(kOrders * (8 + kRules))) << r.out;
+        size_t per = r.out.size() / kOrders;
+        std::string first = r.out.substr(0, per);
+        EXPECT_NE(first.find("settled=1.0000"), std::string::npos) << first;
+        for (int k = 1; k < kOrders; ++k)
+            EXPECT_EQ(r.out.substr(k * per, per), first)
+                << "seed " << seed << ", order " << k << "\n"
+                << Joined(rules);
+    }
 }
 
 }  // namespace
