@@ -21,18 +21,62 @@ namespace {
 // certainty words, and standard names that are no calls (calls and types
 // are never taken for unknown names).
 constexpr std::string_view kKnownNames[] = {
-    "FULL", "VERYHIGH", "HIGH", "NOTVERYHIGH", "NORMAL", "NOTVERYLOW", "LOW", "VERYLOW", "NULL",
-    "PF", "DDEinfo", "Items", "hora", "ActivatSB", "MAXPASSES", "MAXNUMTICKS", "MAXFACTS",
-    "trace_on", "CERTAINTY", "DATAFACT", "DATAFACTRESULT", "INFERENCE_ENGINE", "std", "vorn",
-    "size_t", "FILE", "stdin", "stdout", "stderr", "EOF", "errno", "RAND_MAX", "INT_MAX",
-    "INT_MIN", "LONG_MAX", "LONG_MIN", "UINT_MAX", "DBL_MAX", "DBL_MIN", "DBL_EPSILON",
-    "FLT_MAX", "M_PI", "M_E", "HUGE_VAL", "INFINITY", "NAN", "CHAR_MAX", "EXIT_SUCCESS",
-    "EXIT_FAILURE", "__FILE__", "__LINE__", "__func__",
+    "FULL",
+    "VERYHIGH",
+    "HIGH",
+    "NOTVERYHIGH",
+    "NORMAL",
+    "NOTVERYLOW",
+    "LOW",
+    "VERYLOW",
+    "NULL",
+    "PF",
+    "DDEinfo",
+    "Items",
+    "hora",
+    "ActivatSB",
+    "MAXPASSES",
+    "MAXNUMTICKS",
+    "MAXFACTS",
+    "trace_on",
+    "CERTAINTY",
+    "DATAFACT",
+    "DATAFACTRESULT",
+    "INFERENCE_ENGINE",
+    "std",
+    "vorn",
+    "size_t",
+    "FILE",
+    "stdin",
+    "stdout",
+    "stderr",
+    "EOF",
+    "errno",
+    "RAND_MAX",
+    "INT_MAX",
+    "INT_MIN",
+    "LONG_MAX",
+    "LONG_MIN",
+    "UINT_MAX",
+    "DBL_MAX",
+    "DBL_MIN",
+    "DBL_EPSILON",
+    "FLT_MAX",
+    "M_PI",
+    "M_E",
+    "HUGE_VAL",
+    "INFINITY",
+    "NAN",
+    "CHAR_MAX",
+    "EXIT_SUCCESS",
+    "EXIT_FAILURE",
+    "__FILE__",
+    "__LINE__",
+    "__func__",
 };
 
-constexpr std::string_view kCertaintyWord[] = {"NULL",       "VERYLOW", "LOW",
-                                               "NOTVERYLOW", "NORMAL",  "NOTVERYHIGH",
-                                               "HIGH",       "VERYHIGH", "FULL"};
+constexpr std::string_view kCertaintyWord[] = {
+    "NULL", "VERYLOW", "LOW", "NOTVERYLOW", "NORMAL", "NOTVERYHIGH", "HIGH", "VERYHIGH", "FULL"};
 
 // The value of a certainty word, a number or true/false; -1 for anything else.
 double ConstantValue(std::string_view text, TokenKind kind) {
@@ -172,9 +216,8 @@ class Checker {
 
   private:
     template <class Out>
-    static void Add(Out& out, DeepFinding::Scope scope, const char* code,
-                    const std::string& file, const std::string& rule, long long line,
-                    std::string message) {
+    static void Add(Out& out, DeepFinding::Scope scope, const char* code, const std::string& file,
+                    const std::string& rule, long long line, std::string message) {
         out.push_back(DeepFinding{scope, code, file, rule, line, std::move(message)});
     }
 
@@ -213,8 +256,8 @@ class Checker {
     }
     // After ".", "->" or "::": a member, not a name of its own.
     static bool Member(std::string_view text, const std::vector<Token>& t, size_t i) {
-        return i > 0 && (Is(text, t, i - 1, ".") || Is(text, t, i - 1, "->") ||
-                         Is(text, t, i - 1, "::"));
+        return i > 0 &&
+               (Is(text, t, i - 1, ".") || Is(text, t, i - 1, "->") || Is(text, t, i - 1, "::"));
     }
     // The name at i is written: the first argument of Conclude, Retract,
     // Assign or deduce(&x), or followed by "= ", ".conclude(", ".retract(",
@@ -433,11 +476,11 @@ class Checker {
             if (k.kind != TokenKind::Identifier) continue;
             if (Member(text, t, i) || Is(text, t, i + 1, "::")) continue;
             auto it = names_.find(w);
-            const bool own = it != names_.end() && (it->second.kind == kFact ||
-                                                    it->second.kind == kResult ||
-                                                    it->second.kind == kLocal);
-            if (!own && (Declares(text, t, i) ||
-                         (inDecl && depth == 0 && Is(text, t, i - 1, ",")))) {
+            const bool own =
+                it != names_.end() && (it->second.kind == kFact || it->second.kind == kResult ||
+                                       it->second.kind == kLocal);
+            if (!own &&
+                (Declares(text, t, i) || (inDecl && depth == 0 && Is(text, t, i - 1, ",")))) {
                 declaredInRules_.insert(w);
                 inDecl = depth == 0;
                 continue;
@@ -498,9 +541,9 @@ class Checker {
         }
         if (t[j].kind != TokenKind::CppKeyword) return false;
         static const std::unordered_set<std::string_view> kTypes = {
-            "int",    "double", "char",   "float",  "long",   "short",    "unsigned",
-            "signed", "bool",   "auto",   "const",  "static", "struct",   "class",
-            "enum",   "void",   "volatile", "register", "union", "typename", "wchar_t"};
+            "int",    "double", "char",     "float",    "long",   "short",    "unsigned",
+            "signed", "bool",   "auto",     "const",    "static", "struct",   "class",
+            "enum",   "void",   "volatile", "register", "union",  "typename", "wchar_t"};
         return kTypes.count(TokenText(text, t[j])) > 0;
     }
 
@@ -537,8 +580,7 @@ class Checker {
                                 "result " + Quote(pro_.results[x.result]) +
                                     " is concluded and retracted in one part");
                 } else if (!x.retract && !y.retract && Opposites(x.result, y.result) &&
-                           x.certainty > 0 && y.certainty > 0 &&
-                           x.certainty + y.certainty > 1) {
+                           x.certainty > 0 && y.certainty > 0 && x.certainty + y.certainty > 1) {
                     RuleFinding(text, y.offset, "V005",
                                 "opposites " + Quote(pro_.results[x.result]) + " and " +
                                     Quote(pro_.results[y.result]) +
@@ -674,8 +716,7 @@ class Checker {
         Hash2 h;
         for (size_t i = from; i < toks_.size(); ++i) h.Add(TokenText(text, toks_[i]));
         auto [it, fresh] = dupes_.emplace(h, rule_);
-        if (!fresh)
-            RuleFinding(text, ruleAt_, "V007", "the same rule as " + it->second);
+        if (!fresh) RuleFinding(text, ruleAt_, "V007", "the same rule as " + it->second);
     }
 
     // A cycle of switches with an odd number of reversals turns over at
@@ -743,14 +784,14 @@ class Checker {
                 if (std::find(rules.begin(), rules.end(), g.rule) == rules.end())
                     rules.push_back(g.rule);
                 for (int r : {g.from, g.to})
-                    if (std::find(results.begin(), results.end(), pro_.results[r]) ==
-                        results.end())
+                    if (std::find(results.begin(), results.end(), pro_.results[r]) == results.end())
                         results.push_back(pro_.results[r]);
             }
             std::string list;
             for (const std::string& r : rules) list += (list.empty() ? " " : ", ") + r;
             std::string through;
-            for (const std::string& r : results) through += (through.empty() ? "" : ", ") + Quote(r);
+            for (const std::string& r : results)
+                through += (through.empty() ? "" : ", ") + Quote(r);
             Add(ruleOut_, DeepFinding::Rule, "V011", sys_->rulesFile, e0.rule, e0.line,
                 "the rules" + list + " keep undoing each other through " + through +
                     ": the run stops only at the pass bound");

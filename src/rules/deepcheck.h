@@ -17,8 +17,8 @@ struct DeepSystem {
     std::string rules;      // the rules text
     std::string header;     // the header text, empty without one
     std::vector<std::string> facts;
-    std::vector<std::string> locals;     // local variables
-    std::vector<std::string> opposites;  // "first TAB second"
+    std::vector<std::string> locals;         // local variables
+    std::vector<std::string> opposites;      // "first TAB second"
     std::vector<std::string> initialValues;  // the value expressions of the initial facts
 };
 
@@ -33,9 +33,9 @@ struct DeepProject {
 struct DeepFinding {
     enum Scope { Project, System, Rule };
     Scope scope = Rule;
-    std::string code;  // "V001"
-    std::string file;  // rules file (Rule), system file (System), project file (Project)
-    std::string rule;  // "Rule 3" (Rule)
+    std::string code;    // "V001"
+    std::string file;    // rules file (Rule), system file (System), project file (Project)
+    std::string rule;    // "Rule 3" (Rule)
     long long line = 0;  // counted from 0, as the checker counts (Rule)
     std::string message;
     bool operator==(const DeepFinding&) const = default;

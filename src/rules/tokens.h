@@ -44,7 +44,7 @@ enum class RuleWord : int8_t {
 struct Token {
     TokenKind kind;
     RuleWord word = RuleWord::None;  // which one, for a RuleKeyword
-    uint32_t offset;  // bytes from the start of the text
+    uint32_t offset;                 // bytes from the start of the text
     uint32_t length;
 };
 

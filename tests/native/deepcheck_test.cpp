@@ -20,9 +20,9 @@ namespace {
 
 struct Case {
     const char* what;
-    const char* code;     // the check under test
-    const char* rules;    // "\n" becomes CR LF
-    const char* expect;   // that check's findings, one GnuLine each, "" for none
+    const char* code;    // the check under test
+    const char* rules;   // "\n" becomes CR LF
+    const char* expect;  // that check's findings, one GnuLine each, "" for none
     const char* header = "";
     const char* main = "";
 };
@@ -235,8 +235,8 @@ TEST(Tokens, LineByLineAsAWholeText) {
         from = end + 1;
     }
     EXPECT_EQ(starts, (std::vector<vs::LexState>{vs::LexState::Normal, vs::LexState::InComment,
-                                                  vs::LexState::InComment, vs::LexState::Normal,
-                                                  vs::LexState::Normal}));
+                                                 vs::LexState::InComment, vs::LexState::Normal,
+                                                 vs::LexState::Normal}));
     // The comment comes in three pieces, one a line; the rest is the same.
     EXPECT_EQ(Kinds(text, lines),
               "kw:If id:a com:/* one\r com:two\r com:three */ kw:Then str:\"open\r id:b ");
@@ -251,8 +251,8 @@ struct Outcome {
 
 Outcome Vorn(const ScratchDir& d, const std::string& args) {
     const std::string out = d.Path("stdout.txt");
-    const std::string cmd = "cd '" + d.str() + "' && '" + VORN_EXE + "' " + args + " >'" + out +
-                            "' 2>/dev/null";
+    const std::string cmd =
+        "cd '" + d.str() + "' && '" + VORN_EXE + "' " + args + " >'" + out + "' 2>/dev/null";
     const int st = std::system(cmd.c_str());
     std::ifstream in(out, std::ios::binary);
     return {WIFEXITED(st) ? WEXITSTATUS(st) : -1,
@@ -304,7 +304,7 @@ TEST_F(DeepPlant, JsonGivesTheLinesAndTheFindings) {
     for (const auto& f : j["findings"]) {
         const std::string scope = f["scope"];
         vs::DeepFinding x;
-        x.scope = scope == "rule" ? vs::DeepFinding::Rule
+        x.scope = scope == "rule"     ? vs::DeepFinding::Rule
                   : scope == "system" ? vs::DeepFinding::System
                                       : vs::DeepFinding::Project;
         x.code = f["code"];
