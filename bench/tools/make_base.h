@@ -54,7 +54,6 @@ inline bool Put(const std::string& path, const vs::Bytes& b) {
     return false;
 }
 
-
 // Writes DIR/bench.vrn .aux .lse .rul .siz, rules.clp and load.bat; 0, or 2
 // when a file cannot be written.
 inline int WriteBase(const std::string& dir, long rules, bool quiet = false) {
@@ -97,7 +96,7 @@ inline int WriteBase(const std::string& dir, long rules, bool quiet = false) {
     bat.Put("(load* \"rules.clp\")\n(exit)\n");
     if (!quiet)
         std::printf("%ld rules, %lld bytes of rules, %lld bytes of CLIPS rules\n", rules, bytes,
-                clipsBytes);
+                    clipsBytes);
     return 0;
 }
 
