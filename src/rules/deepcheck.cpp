@@ -354,6 +354,10 @@ class Checker {
         long long line = 0;
         for (Token t; lex.Next(t);) {
             if (t.kind == TokenKind::Comment) continue;
+            if (t.kind == TokenKind::Preprocessor) {  // #define NAME
+                NamesOf(TokenText(text, t).substr(1), declaredInRules_);
+                continue;
+            }
             if (t.kind == TokenKind::RuleKeyword) {
                 const RuleWord w = t.word;
                 if (w == RuleWord::Rule) {

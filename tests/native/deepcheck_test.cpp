@@ -68,7 +68,7 @@ const Case kCases[] = {
      "s.rul:2: Rule 1: V001 'tmep' is no fact, result, local variable or declared name of this "
      "system\n"},
     {"names of the header, the runtime, calls, members, types and declarations", "V001",
-     "Rule 1\nIf temp > limit, sqrt(press) > DDEinfo.T Then\n\tint n = 0, m;\n"
+     "Rule 1\n#define TOP 9\nIf temp > limit, sqrt(press) > DDEinfo.T + TOP Then\n\tint n = 0, m;\n"
      "\tchar text[80];\n\tDATAFACT *f = PF;\n\tsprintf(text, \"%d %s\", n, hora);\n"
      "\tConclude(hot, std::max(HIGH, NORMAL));\n\ts.runs++;\nEndIf\nEndRule\n",
      "", "int limit = 3;\r\nVsRules\r\n"},
