@@ -1,6 +1,7 @@
 #include "build/deepproject.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/fileio.h"
 #include "core/fixed.h"
@@ -12,10 +13,15 @@ namespace vs {
 
 namespace {
 
+// Read straight into the string: a rules file may be hundreds of MB.
 std::string Text(const std::string& path) {
-    Bytes b;
-    if (path.empty() || ReadWhole(path, b) != 0) return {};
-    return std::string(b.begin(), b.end());
+    std::FILE* f = nullptr;
+    uint64_t size = 0;
+    if (path.empty() || OpenRegular(path, f, &size) != 0) return {};
+    std::string s(size_t(size), '\0');
+    s.resize(std::fread(s.data(), 1, s.size(), f));
+    std::fclose(f);
+    return s;
 }
 
 }  // namespace
