@@ -14,23 +14,14 @@
 #include "core/fixed.h"
 #include "rules/checker.h"
 #include "rules/rulesfile.h"
+#include "tools/make_base.h"
 
 namespace {
 
 constexpr long long kTarget = 100'000'000;
 
-// Rules of the usual shapes: nested blocks, comments, strings, Else and
-// Otherwise parts, identifiers that hold keyword letters.
-const char* const kBodies[] = {
-    "// Temperature alarm, checked Every cycle\r\n"
-    "If (Temp > High) Then\r\n  Alarm = 1\r\nElse\r\n  Alarm = 0\r\nEndIf\r\n",
-    "ForAll Tank In Tanks\r\n  IfOr (Tank.Level < Low) (Tank.Flow < Min) Then\r\n"
-    "    Refill(Tank) /* Open the Input valve */\r\n  EndIfOr\r\nEndForAll\r\n",
-    "IfAny (Pump.Fault) (Valve.Fault) Then\r\n  Report(\"Fault In the Feed Line\")\r\n"
-    "Otherwise\r\n  Report(\"Feed OK\")\r\nEndIfAny\r\n",
-    "IfXor (Mode.Auto) (Mode.Manual) Then\r\n  Ready = True\r\nEndIfXor\r\n"
-    "Interlock = Ready && Enabled\r\n",
-};
+// Rules of the usual shapes, as in the bases of bench/compare.sh.
+using vs_bench::kBodies;
 
 struct Files {
     std::string rules, index, whole;  // whole: an index of one rule over the file

@@ -62,8 +62,9 @@ class Debug : public Workbench {
         EXPECT_TRUE(InDialog("Debug", std::move(inDialog), [&] { Command(IDM_DEBUG); }))
             << "no Debug dialog showed";
     }
-    static std::vector<std::string> Lines() {
-        HWND list = hMessage ? GetWindow(hMessage, GW_CHILD) : nullptr;
+    // The lines of a message window, the latest Debug's unless given.
+    static std::vector<std::string> Lines(HWND window = hMessage) {
+        HWND list = window ? GetWindow(window, GW_CHILD) : nullptr;
         std::vector<std::string> out;
         for (int i = 0; list && i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
             char t[300] = "";
@@ -76,6 +77,25 @@ class Debug : public Workbench {
         char t[100] = "";
         GetWindowTextA(w, t, sizeof t);
         return t;
+    }
+    // A double click on that line of a message window's list.
+    static void DoubleClick(HWND window, int line) {
+        HWND list = GetWindow(window, GW_CHILD);
+        SendMessageA(list, LB_SETCURSEL, WPARAM(line), 0);
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(0, LBN_DBLCLK), LPARAM(list));
+        Pump();
+    }
+    static std::vector<HWND> Editors() {
+        std::vector<HWND> out;
+        for (HWND w = GetWindow(hMdiC, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+            if (IsEditor(w)) out.push_back(w);
+        return out;
+    }
+    static LRESULT CaretLine(HWND editor) {
+        HWND edit = GetWindow(editor, GW_CHILD);
+        DWORD start = 0;
+        SendMessageA(edit, EM_GETSEL, WPARAM(&start), 0);
+        return SendMessageA(edit, EM_LINEFROMCHAR, start, 0);
     }
 };
 
@@ -157,24 +177,9 @@ TEST_F(Debug, DoubleClickOnAFindingPutsTheCaretOnItsLine) {
                 {"hot\tcold"});
     OpenProject({"boiler.lse"});
     RunDebug(PressOk);
-    HWND list = GetWindow(hMessage, GW_CHILD);
-    auto doubleClick = [&](int line) {
-        SendMessageA(list, LB_SETCURSEL, WPARAM(line), 0);
-        SendMessageA(hMessage, WM_COMMAND, MAKEWPARAM(0, LBN_DBLCLK), LPARAM(list));
-        Pump();
-    };
-    auto editors = [&] {
-        std::vector<HWND> out;
-        for (HWND w = GetWindow(hMdiC, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-            if (IsEditor(w)) out.push_back(w);
-        return out;
-    };
-    auto caretLine = [](HWND editor) {
-        HWND edit = GetWindow(editor, GW_CHILD);
-        DWORD start = 0;
-        SendMessageA(edit, EM_GETSEL, WPARAM(&start), 0);
-        return SendMessageA(edit, EM_LINEFROMCHAR, start, 0);
-    };
+    auto doubleClick = [&](int line) { DoubleClick(hMessage, line); };
+    auto editors = Editors;
+    auto caretLine = CaretLine;
     const std::vector<std::string> lines = Lines();
     auto indexOf = [&](const std::string& text) {
         auto at = std::find(lines.begin(), lines.end(), text);
@@ -328,4 +333,48 @@ TEST_F(Debug, DialogIsCentredOnTheFrame) {
     EXPECT_NEAR(d.left + d.right, f.left + f.right, 2);
     EXPECT_NEAR(d.top + d.bottom, f.top + f.bottom, 2);
     EXPECT_GT(d.top, f.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU));
+}
+
+TEST_F(Debug, DeepCheckListsItsFindingsAndOpensTheRulesAtOne) {
+    Start();
+    Command(IDM_DEEPCHECK);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "There is not Opened VORN System");
+    EXPECT_EQ(hDeep, nullptr);
+
+    // A misspelt result and a copy of a rule.
+    WriteSystem("boiler",
+                "Rule 1\r\nIf hot Then\r\n\tConclude(cold, FULL);\r\nEndIf\r\nEndRule\r\n"
+                "Rule 2\r\nIf hto Then\r\n\tConclude(cold, FULL);\r\nEndIf\r\nEndRule\r\n"
+                "Rule 3\r\nIf hot Then\r\n\tConclude(cold, FULL);\r\nEndIf\r\nEndRule\r\n",
+                {"hot\tcold"});
+    WriteFile("p.aux", std::string("hot") + std::string(47, '\0') + "cold" + std::string(46, '\0'));
+    OpenProject({"boiler.lse"});
+    shown.clear();
+    Command(IDM_DEEPCHECK);
+    EXPECT_TRUE(shown.empty());
+    ASSERT_NE(hDeep, nullptr);
+    EXPECT_EQ(Title(hDeep), "Deep Check");
+    const std::vector<std::string> lines = Lines(hDeep);
+    const std::string unknown =
+        "Rule 2 : Line :6 : V001 'hto' is no fact, result, local variable or declared name of "
+        "this system";
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         Path("boiler.rul"),
+                         unknown,
+                         "Rule 3 : Line :10 : V007 the same rule as Rule 1",
+                         "V003 result 'hot' is concluded by no rule",
+                     }));
+
+    DoubleClick(hDeep, 2);
+    ASSERT_EQ(Editors().size(), 1u);
+    HWND editor = Editors()[0];
+    EXPECT_EQ(Title(editor), Path("boiler.rul"));
+    EXPECT_EQ(CaretLine(editor), 10);
+
+    // Debug keeps its own window; a second deep check lists into a new one.
+    HWND first = hDeep;
+    Command(IDM_DEEPCHECK);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(Lines(hDeep), lines);
 }

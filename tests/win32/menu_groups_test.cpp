@@ -54,13 +54,14 @@ class MenuGroups : public Workbench {
     void CheckEveryGroup(int shift) {
         const std::string p = Bar("VORN &Project", 0, shift) + " > ";
         const std::string s = Bar("VORN &Systems", 1, shift) + " > ";
-        const std::string e = Bar("&Edit", 5, shift) + " > ";
+        const std::string e = Bar("&Edit", 6, shift) + " > ";
         const std::map<int, std::set<std::string>> groups = {
             {1, {p + "Remove VORN Item#8=140"}},
             {2, {p + "Add VORN Item#7"}},
             {3, {p + "Save VORN#2=102", p + "Save VORN as ...#3=103", p + "Close VORN#4=104"}},
             {4,
-             {Bar("&Debug", 3, shift) + "=132", Bar("&Compile ", 4, shift) + " > Compile#1=126"}},
+             {Bar("&Debug", 3, shift) + "=132", Bar("Deep Check", 4, shift) + "=160",
+              Bar("&Compile ", 5, shift) + " > Compile#1=126"}},
             {5,
              {s + "Save VORN System#2=120", s + "Save VORN System As ... #3=121",
               s + "Close VORN System #4=122", s + "Add Resource#7"}},
@@ -95,7 +96,7 @@ TEST_F(MenuGroups, AMaximizedChildShiftsTheMenuBarByOne) {
     SendMessageA(hMdiC, WM_MDIMAXIMIZE, WPARAM(editor), 0);
     Pump();
     ASSERT_TRUE(IsZoomed(editor));
-    ASSERT_GT(GetMenuItemCount(GetMenu(frame)), 9);  // the child's system menu stands first
+    ASSERT_GT(GetMenuItemCount(GetMenu(frame)), 10);  // the child's system menu stands first
     GrayMenu(frame, 7);
     CheckEveryGroup(1);
 }

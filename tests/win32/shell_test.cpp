@@ -10,7 +10,7 @@
 TEST_F(Workbench, MenuHoldsEveryCommandInOrder) {
     Start();
     HMENU bar = GetMenu(frame);
-    ASSERT_EQ(GetMenuItemCount(bar), 9);
+    ASSERT_EQ(GetMenuItemCount(bar), 10);
     std::vector<std::string> items = MenuItems(bar);
     const std::vector<std::string> expected = {
         "VORN &Project",
@@ -51,6 +51,7 @@ TEST_F(Workbench, MenuHoldsEveryCommandInOrder) {
         "DD&E Comunication > New Item = 130",
         "DD&E Comunication > Load Item = 131",
         "&Debug = 132",
+        "Deep Check = 160",
         "&Compile ",
         "&Compile  > Tools = 124",
         "&Compile  > Compile = 126",
@@ -97,6 +98,7 @@ TEST_F(Workbench, StartUpGraysEveryGroup) {
                    IDM_RESREMOVE, IDM_SAVEFILE, IDM_KNOWVALUE})
         EXPECT_TRUE(GetMenuState(bar, id, MF_BYCOMMAND) & MF_GRAYED) << id;
     EXPECT_TRUE(GetMenuState(bar, 3, MF_BYPOSITION) & MF_GRAYED) << "&Debug";
+    EXPECT_TRUE(GetMenuState(bar, 4, MF_BYPOSITION) & MF_GRAYED) << "Deep Check";
     EXPECT_TRUE(GetMenuState(GetSubMenu(bar, 0), 7, MF_BYPOSITION) & MF_GRAYED) << "Add VORN Item";
     EXPECT_FALSE(GetMenuState(bar, IDM_NEWVORN, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_FALSE(GetMenuState(bar, IDM_EXECUTE, MF_BYCOMMAND) & MF_GRAYED);

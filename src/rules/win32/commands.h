@@ -4,6 +4,9 @@
 #include <windows.h>
 
 void DebugVORN(HWND frame);
+// "Deep Check": the deep checks of the open project in a "Deep Check" list
+// window (hDeep), made anew by each check.
+void DeepCheckVORN(HWND frame);
 // Opens an untitled rules text window and the rule editor beside it; while
 // one is open, brings it forward instead.
 void Rules(HWND frame);

@@ -223,7 +223,9 @@ bool CloseSystem(HWND) {
 
 bool CloseMessages(HWND w) {
     DestroyFirstChild(w);
-    hMessage = nullptr;  // the next check makes a new window
+    // The next check makes a new window.
+    if (w == hMessage) hMessage = nullptr;
+    if (w == hDeep) hDeep = nullptr;
     return true;
 }
 

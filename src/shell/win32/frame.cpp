@@ -57,7 +57,7 @@ void OnCreate(HWND w) {
         else
             VsMessageBox(w, "Error creacio ToolBar", kAppTitle, MB_OK);
     }
-    CLIENTCREATESTRUCT ccs{GetSubMenu(GetMenu(w), 7), IDC_FIRSTCHILD};
+    CLIENTCREATESTRUCT ccs{GetSubMenu(GetMenu(w), 8), IDC_FIRSTCHILD};  // "&Windows"
     hMdiC = CreateWindowA(
         "MDICLIENT", nullptr,
         WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | MDIS_ALLCHILDSTYLES, CW_USEDEFAULT,
@@ -183,6 +183,7 @@ const Route kRoutes[] = {
     {IDM_NEWDDE, NewDDE},
     {IDM_LOADDDE, LoadDDE},
     {IDM_DEBUG, DebugVORN},
+    {IDM_DEEPCHECK, DeepCheckVORN},
     {IDM_TOOLS, CompileTools},
     {IDM_COMPILE, CompileCmd},
     {IDM_EXECUTE, [](HWND f) { ExecVORN(f, DebugVORN); }},
@@ -237,7 +238,7 @@ LRESULT CALLBACK WindowFunc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_COMMAND: {
             int id = LOWORD(wp);
-            if (id < IDM_NEWVORN || id > IDM_EXECUTE) break;
+            if ((id < IDM_NEWVORN || id > IDM_EXECUTE) && id != IDM_DEEPCHECK) break;
             bool outer = fromToolbar;
             fromToolbar = hTool && HWND(lp) == hTool;
             for (const auto& r : kRoutes)

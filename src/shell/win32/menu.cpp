@@ -19,19 +19,19 @@ struct Group {
     int bar;        // menu bar position of the popup (or of the item itself)
     int ids[3];     // items switched by id inside that popup
     int popupPos;   // a sub-popup switched by position, or -1
-    bool barItem;   // the bar position itself is switched
+    int barItems;   // bar items switched from that position on (Debug, Deep Check)
     int bar2, id2;  // a second popup and item (group 4), or -1
 };
 
 const Group kGroups[8] = {
-    {0, {IDM_REMOVE}, -1, false, -1, 0},
-    {0, {}, 7, false, -1, 0},
-    {0, {IDM_SAVEVORN, IDM_SAVEASVORN, IDM_CLOSEVORN}, -1, false, -1, 0},
-    {3, {}, -1, true, 4, IDM_COMPILE},
-    {1, {IDM_SAVEENGINE, IDM_SAVEASENGINE, IDM_CLOSEENGINE}, 7, false, -1, 0},
-    {1, {IDM_RESREMOVE}, -1, false, -1, 0},
-    {5, {IDM_SAVEFILE, IDM_SAVEASFILE, IDM_CLOSEFILE}, -1, false, -1, 0},
-    {1, {IDM_KNOWVALUE}, -1, false, -1, 0},
+    {0, {IDM_REMOVE}, -1, 0, -1, 0},
+    {0, {}, 7, 0, -1, 0},
+    {0, {IDM_SAVEVORN, IDM_SAVEASVORN, IDM_CLOSEVORN}, -1, 0, -1, 0},
+    {3, {}, -1, 2, 5, IDM_COMPILE},
+    {1, {IDM_SAVEENGINE, IDM_SAVEASENGINE, IDM_CLOSEENGINE}, 7, 0, -1, 0},
+    {1, {IDM_RESREMOVE}, -1, 0, -1, 0},
+    {6, {IDM_SAVEFILE, IDM_SAVEASFILE, IDM_CLOSEFILE}, -1, 0, -1, 0},
+    {1, {IDM_KNOWVALUE}, -1, 0, -1, 0},
 };
 
 void Switch(HWND frame, int group, UINT state, bool redraw = true) {
@@ -40,7 +40,8 @@ void Switch(HWND frame, int group, UINT state, bool redraw = true) {
         const Group& g = kGroups[group - 1];
         int shift = BarShift();
         HMENU popup = GetSubMenu(bar, g.bar + shift);
-        if (g.barItem) EnableMenuItem(bar, g.bar + shift, MF_BYPOSITION | state);
+        for (int i = 0; i < g.barItems; ++i)
+            EnableMenuItem(bar, g.bar + shift + i, MF_BYPOSITION | state);
         for (int id : g.ids)
             if (id && popup) EnableMenuItem(popup, id, MF_BYCOMMAND | state);
         if (g.popupPos >= 0 && popup) EnableMenuItem(popup, g.popupPos, MF_BYPOSITION | state);

@@ -1,0 +1,60 @@
+#include "build/deepproject.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/fileio.h"
+#include "core/fixed.h"
+#include "knowledge/varrecords.h"
+#include "model/vsproject.h"
+#include "model/vssystems.h"
+
+namespace vs {
+
+namespace {
+
+// Read straight into the string: a rules file may be hundreds of MB.
+std::string Text(const std::string& path) {
+    std::FILE* f = nullptr;
+    uint64_t size = 0;
+    if (path.empty() || OpenRegular(path, f, &size) != 0) return {};
+    std::string s(size_t(size), '\0');
+    s.resize(std::fread(s.data(), 1, s.size(), f));
+    std::fclose(f);
+    return s;
+}
+
+}  // namespace
+
+bool ReadDeepProject(const VSPROJECT& pro, DeepProject& out, std::string* failedSystem) {
+    out = DeepProject{};
+    out.file = pro.VORNName;
+    Bytes b;
+    if (ReadWhole(pro.CurrentResults(), b) == 0) out.results = ReadNameRecords(b);
+    out.main = Text(pro.MainName);
+    for (int i = 1; i <= std::clamp(pro.ExtNum, 0, 3); ++i)
+        out.externs.push_back(Text(pro.ExternFiles[i]));
+    for (int i = 1; i <= std::clamp(pro.EngNum, 0, 8); ++i) {
+        const std::string& path = pro.EngineNames[i];
+        if (ReadLseFile(path, b) != 0) {
+            if (failedSystem) *failedSystem = path;
+            return false;
+        }
+        const LseFile lse = DecodeLse(b);
+        DeepSystem s;
+        s.file = path;
+        s.rulesFile = lse.RuleName;
+        s.rules = Text(lse.RuleName);
+        s.header = Text(lse.HeaderName);
+        for (const Dat& d : lse.Facts) s.facts.push_back(d.Name);
+        s.opposites = lse.Opposites;
+        if (!lse.VarName.empty())
+            for (const V_V& v : ReadVarFile(lse.VarName)) s.locals.push_back(v.Name);
+        if (!lse.InitName.empty())
+            for (const I_K& k : ReadInitFile(lse.InitName)) s.initialValues.push_back(k.K_Val);
+        out.systems.push_back(std::move(s));
+    }
+    return true;
+}
+
+}  // namespace vs

@@ -1,0 +1,18 @@
+// The deep checks over the open project: its files read as the build reads
+// them, then checked (rules/deepcheck.h).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "rules/deepcheck.h"
+
+namespace vs {
+
+class VSPROJECT;
+
+// The texts and names of the project's files. A file that is missing or
+// unreadable gives nothing (an empty text, no names), except a system file:
+// false, with its path in failedSystem.
+bool ReadDeepProject(const VSPROJECT& pro, DeepProject& out, std::string* failedSystem = nullptr);
+
+}  // namespace vs

@@ -1,0 +1,868 @@
+#include "rules/deepcheck.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "rules/tokens.h"
+
+namespace vs {
+
+namespace {
+
+// Names every rule may use besides the project's own: the runtime's, the
+// certainty words, and standard names that are no calls (calls and types
+// are never taken for unknown names).
+constexpr std::string_view kKnownNames[] = {
+    "FULL",
+    "VERYHIGH",
+    "HIGH",
+    "NOTVERYHIGH",
+    "NORMAL",
+    "NOTVERYLOW",
+    "LOW",
+    "VERYLOW",
+    "NULL",
+    "PF",
+    "DDEinfo",
+    "Items",
+    "hora",
+    "ActivatSB",
+    "MAXPASSES",
+    "MAXNUMTICKS",
+    "MAXFACTS",
+    "trace_on",
+    "CERTAINTY",
+    "DATAFACT",
+    "DATAFACTRESULT",
+    "INFERENCE_ENGINE",
+    "std",
+    "vorn",
+    "size_t",
+    "FILE",
+    "stdin",
+    "stdout",
+    "stderr",
+    "EOF",
+    "errno",
+    "RAND_MAX",
+    "INT_MAX",
+    "INT_MIN",
+    "LONG_MAX",
+    "LONG_MIN",
+    "UINT_MAX",
+    "DBL_MAX",
+    "DBL_MIN",
+    "DBL_EPSILON",
+    "FLT_MAX",
+    "M_PI",
+    "M_E",
+    "HUGE_VAL",
+    "INFINITY",
+    "NAN",
+    "CHAR_MAX",
+    "EXIT_SUCCESS",
+    "EXIT_FAILURE",
+    "__FILE__",
+    "__LINE__",
+    "__func__",
+};
+
+constexpr std::string_view kCertaintyWord[] = {
+    "NULL", "VERYLOW", "LOW", "NOTVERYLOW", "NORMAL", "NOTVERYHIGH", "HIGH", "VERYHIGH", "FULL"};
+
+// The value of a certainty word, a number or true/false; -1 for anything else.
+double ConstantValue(std::string_view text, TokenKind kind) {
+    if (kind == TokenKind::Number) {
+        std::string s(text);
+        char* end = nullptr;
+        double v = std::strtod(s.c_str(), &end);
+        if (end == s.c_str()) return -1;
+        return v;
+    }
+    if (text == "true") return 1;
+    if (text == "false") return 0;
+    for (int i = 0; i < 9; ++i)
+        if (text == kCertaintyWord[i]) return i / 8.0;
+    return -1;
+}
+
+enum NameKind : uint8_t { kUnknown, kFact, kResult, kLocal, kKnown, kEveryFact };
+
+struct Name {
+    explicit Name(NameKind k = kUnknown) : kind(k) {}
+    NameKind kind;
+    int result = -1;  // index into the project's results (kResult)
+    int fact = -1;    // index into the system's facts (kFact)
+    bool reported = false;
+    long long line = 0;  // the first use of an unknown name
+    std::string rule;
+};
+
+struct Effect {
+    int result;
+    double certainty;  // -1: not known; 0 for a retraction
+    bool retract;
+    size_t offset;
+};
+
+struct Block {
+    RuleWord kind;
+    size_t condFrom = 0, condTo = 0;  // token indexes of the condition
+    bool inCondition = true;
+    bool hasElse = false;
+    size_t elseOffset = 0;
+    size_t startOffset = 0;
+    bool topLevel = false;  // not inside another block or a ForAll
+    std::vector<Effect> then, other;
+    std::vector<Effect>* part = nullptr;
+};
+
+struct Edge {
+    int from, to, sign;
+    std::string rule;
+    long long line;
+};
+
+// Two independent 64-bit hashes of a run of token texts, eight bytes at a
+// step; each text ends with its length, so that "ab" "c" differs from "a" "bc".
+struct Hash2 {
+    uint64_t a = 1469598103934665603u, b = 0x9E3779B97F4A7C15u;
+    void Add(std::string_view s) {
+        size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            uint64_t w;
+            std::memcpy(&w, s.data() + i, 8);
+            Step(w);
+        }
+        uint64_t w = uint64_t(s.size()) << 56;  // and the last bytes, one by one
+        for (int k = 0; i < s.size(); ++i, k += 8) w ^= uint64_t(uint8_t(s[i])) << k;
+        Step(w);
+    }
+    void Step(uint64_t w) {
+        a = std::rotl((a ^ w) * 0x9FB21C651E98DF25u, 29);
+        b = std::rotl((b + w) * 0xC2B2AE3D27D4EB4Fu, 31) ^ a;
+    }
+    bool operator==(const Hash2&) const = default;
+};
+struct Hash2Hash {
+    size_t operator()(const Hash2& h) const { return size_t(h.a ^ (h.b >> 1)); }
+};
+
+// Adds every identifier of a text to a set of names.
+void NamesOf(std::string_view text, std::unordered_set<std::string_view>& out) {
+    Lexer lex(text);
+    for (Token t; lex.Next(t);) {
+        if (t.kind == TokenKind::Identifier) out.insert(TokenText(text, t));
+        if (t.kind == TokenKind::Preprocessor)
+            NamesOf(TokenText(text, t).substr(1), out);  // #define NAME
+    }
+}
+
+std::string Quote(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
+class Checker {
+  public:
+    explicit Checker(const DeepProject& pro) : pro_(pro) {
+        for (size_t i = 0; i < pro.results.size(); ++i)
+            resultIndex_.emplace(pro.results[i], int(i));
+        concluded_.assign(pro.results.size(), false);
+        read_.assign(pro.results.size(), false);
+        opposite_.resize(pro.results.size());
+        // Results concluded and read outside the rules: main, extern files,
+        // headers and initial facts.
+        auto outside = [&](std::string_view text) { ScanText(text); };
+        outside(pro.main);
+        for (const std::string& e : pro.externs) outside(e);
+        for (const DeepSystem& s : pro.systems) {
+            outside(s.header);
+            for (const std::string& v : s.initialValues) outside(v);
+            for (const std::string& op : s.opposites) {
+                auto [a, b] = Pair(op);
+                if (a >= 0 && b >= 0) {
+                    opposite_[a].push_back(b);
+                    opposite_[b].push_back(a);
+                }
+            }
+        }
+        for (const std::string& e : pro.externs) NamesOf(e, outsideNames_);
+    }
+
+    std::vector<DeepFinding> Run() {
+        std::vector<DeepFinding> out;
+        for (const DeepSystem& s : pro_.systems) System(s, out);
+        for (size_t r = 0; r < pro_.results.size(); ++r) {
+            bool oppositeRead = false;
+            for (int o : opposite_[r]) oppositeRead = oppositeRead || read_[o];
+            if (!concluded_[r])
+                Add(out, DeepFinding::Project, "V003", pro_.file, "", 0,
+                    "result " + Quote(pro_.results[r]) + " is concluded by no rule");
+            else if (!read_[r] && !oppositeRead)
+                Add(out, DeepFinding::Project, "V004", pro_.file, "", 0,
+                    "result " + Quote(pro_.results[r]) +
+                        " is concluded but read by no rule, header or main file");
+        }
+        return out;
+    }
+
+  private:
+    template <class Out>
+    static void Add(Out& out, DeepFinding::Scope scope, const char* code, const std::string& file,
+                    const std::string& rule, long long line, std::string message) {
+        out.push_back(DeepFinding{scope, code, file, rule, line, std::move(message)});
+    }
+
+    std::pair<int, int> Pair(const std::string& op) const {
+        size_t tab = op.find('\t');
+        if (tab == std::string::npos) return {-1, -1};
+        auto find = [&](std::string_view n) {
+            auto it = resultIndex_.find(n);
+            return it == resultIndex_.end() ? -1 : it->second;
+        };
+        return {find(std::string_view(op).substr(0, tab)),
+                find(std::string_view(op).substr(tab + 1))};
+    }
+
+    // Conclusions and reads of results in a text that holds no rules.
+    void ScanText(std::string_view text) {
+        std::vector<Token> toks;
+        Lexer lex(text);
+        for (Token t; lex.Next(t);)
+            if (t.kind != TokenKind::Comment) toks.push_back(t);
+        for (size_t i = 0; i < toks.size(); ++i) {
+            if (toks[i].kind != TokenKind::Identifier) continue;
+            auto it = resultIndex_.find(TokenText(text, toks[i]));
+            if (it == resultIndex_.end()) continue;
+            if (Member(text, toks, i)) continue;
+            if (WriteOf(text, toks, i))
+                concluded_[it->second] = true;
+            else
+                read_[it->second] = true;
+        }
+    }
+
+    static bool Is(std::string_view text, const std::vector<Token>& t, size_t i,
+                   std::string_view s) {
+        return i < t.size() && TokenText(text, t[i]) == s;
+    }
+    // After ".", "->" or "::": a member, not a name of its own.
+    static bool Member(std::string_view text, const std::vector<Token>& t, size_t i) {
+        return i > 0 &&
+               (Is(text, t, i - 1, ".") || Is(text, t, i - 1, "->") || Is(text, t, i - 1, "::"));
+    }
+    // The name at i is written: the first argument of Conclude, Retract,
+    // Assign or deduce(&x), or followed by "= ", ".conclude(", ".retract(",
+    // ".assign(".
+    static bool WriteOf(std::string_view text, const std::vector<Token>& t, size_t i) {
+        if (Is(text, t, i + 1, "=")) return true;
+        if (Is(text, t, i + 1, ".") && Is(text, t, i + 3, "(") &&
+            (Is(text, t, i + 2, "conclude") || Is(text, t, i + 2, "retract") ||
+             Is(text, t, i + 2, "assign")))
+            return true;
+        if (i >= 2 && Is(text, t, i - 1, "(") &&
+            (Is(text, t, i - 2, "Conclude") || Is(text, t, i - 2, "Retract") ||
+             Is(text, t, i - 2, "Assign")))
+            return true;
+        return i >= 3 && Is(text, t, i - 1, "&") && Is(text, t, i - 2, "(") &&
+               Is(text, t, i - 3, "deduce");
+    }
+
+    void System(const DeepSystem& s, std::vector<DeepFinding>& out) {
+        sys_ = &s;
+        names_.clear();
+        ruleOut_.clear();
+        dupes_.clear();
+        conditions_.clear();
+        edges_.clear();
+        factRead_.assign(s.facts.size(), false);
+        std::unordered_set<std::string_view> declared = outsideNames_;
+        NamesOf(s.header, declared);
+        for (std::string_view n : kKnownNames) names_[n] = Name{kKnown};
+        names_["PF"] = Name{kEveryFact};
+        for (std::string_view n : declared) names_[n] = Name{kKnown};
+        for (const DeepSystem& o : pro_.systems) {
+            // The engine objects, named after their system files.
+            std::string_view f = o.file;
+            size_t slash = f.find_last_of("/\\");
+            f = f.substr(slash == std::string_view::npos ? 0 : slash + 1);
+            names_[f.substr(0, f.find('.'))] = Name{kKnown};
+        }
+        for (const std::string& l : s.locals) names_[l] = Name{kLocal};
+        for (const auto& [n, r] : resultIndex_) {
+            Name& x = names_[n];
+            x = Name{kResult};
+            x.result = r;
+        }
+        for (size_t f = 0; f < s.facts.size(); ++f) {
+            Name& x = names_[s.facts[f]];
+            x = Name{kFact};
+            x.fact = int(f);
+        }
+        bool readsAll = declared.count("PF") > 0;
+        for (const std::string& v : s.initialValues) {
+            std::unordered_set<std::string_view> used;
+            NamesOf(v, used);
+            for (std::string_view n : used) MarkFactRead(n);
+        }
+        for (size_t f = 0; f < s.facts.size(); ++f)
+            if (declared.count(s.facts[f])) factRead_[f] = true;
+
+        Rules(s.rules, readsAll);
+
+        for (size_t f = 0; f < s.facts.size(); ++f)
+            if (!factRead_[f] && !readsAll_)
+                Add(out, DeepFinding::System, "V002", s.file, "", 0,
+                    "fact " + Quote(s.facts[f]) + " is read by no rule, header or initial fact");
+        for (auto& [n, x] : names_)
+            if (x.kind == kUnknown && !declaredInRules_.count(n))
+                Add(ruleOut_, DeepFinding::Rule, "V001", s.rulesFile, x.rule, x.line,
+                    Quote(n) +
+                        " is no fact, result, local variable or declared name of this system");
+        OddCycles();
+        // By line: the order of the lines is sorted, not the findings.
+        std::vector<std::pair<long long, size_t>> order(ruleOut_.size());
+        for (size_t i = 0; i < ruleOut_.size(); ++i) order[i] = {ruleOut_[i].line, i};
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        out.reserve(out.size() + order.size());
+        for (auto [line, i] : order) out.push_back(std::move(ruleOut_[i]));
+    }
+
+    void MarkFactRead(std::string_view n) {
+        auto it = names_.find(n);
+        if (it != names_.end() && it->second.kind == kFact) factRead_[it->second.fact] = true;
+    }
+
+    // The rules text rule by rule; the text before the first rule is set-up
+    // code whose names the rules may use.
+    void Rules(std::string_view text, bool readsAll) {
+        readsAll_ = readsAll;
+        declaredInRules_.clear();
+        Lexer lex(text);
+        toks_.clear();
+        bool inRule = false;
+        size_t lineAt = 0;
+        long long line = 0;
+        for (Token t; lex.Next(t);) {
+            if (t.kind == TokenKind::Comment) continue;
+            if (t.kind == TokenKind::Preprocessor) {  // #define NAME
+                NamesOf(TokenText(text, t).substr(1), declaredInRules_);
+                continue;
+            }
+            if (t.kind == TokenKind::RuleKeyword) {
+                const RuleWord w = t.word;
+                if (w == RuleWord::Rule) {
+                    if (inRule) EndOfRule(text);
+                    if (!inRule && !toks_.empty()) Preamble(text);
+                    line += std::count(text.begin() + lineAt, text.begin() + t.offset, '\n');
+                    lineAt = t.offset;
+                    ruleLine_ = line;
+                    ruleAt_ = t.offset;
+                    toks_.clear();
+                    inRule = true;
+                    continue;
+                }
+                if (w == RuleWord::EndRule && inRule) {
+                    EndOfRule(text);
+                    inRule = false;
+                    toks_.clear();
+                    continue;
+                }
+            }
+            toks_.push_back(t);
+        }
+        if (inRule) EndOfRule(text);
+    }
+
+    void Preamble(std::string_view text) {
+        for (const Token& t : toks_)
+            if (t.kind == TokenKind::Identifier) declaredInRules_.insert(TokenText(text, t));
+    }
+
+    long long LineOf(std::string_view text, size_t offset) const {
+        return ruleLine_ + std::count(text.begin() + ruleAt_, text.begin() + offset, '\n');
+    }
+
+    void RuleFinding(std::string_view text, size_t offset, const char* code, std::string msg) {
+        Add(ruleOut_, DeepFinding::Rule, code, sys_->rulesFile, rule_, LineOf(text, offset),
+            std::move(msg));
+    }
+
+    // One rule: toks_ holds its tokens from the number after "Rule" up to
+    // its "EndRule".
+    void EndOfRule(std::string_view text) {
+        const std::vector<Token>& t = toks_;
+        size_t i = 0;
+        rule_ = "Rule";
+        if (!t.empty() && t[0].kind == TokenKind::Number) {
+            rule_ += " ";
+            rule_ += TokenText(text, t[0]);
+            i = 1;
+        }
+        Duplicate(text, i);
+        std::vector<Block> stack;
+        std::vector<Effect> outer;  // the statements outside every block
+        bool inDecl = false;
+        int depth = 0;  // parentheses
+        auto part = [&]() -> std::vector<Effect>* {
+            return stack.empty() ? &outer : stack.back().part;
+        };
+        for (; i < t.size(); ++i) {
+            const Token& k = t[i];
+            std::string_view w = TokenText(text, k);
+            if (k.kind == TokenKind::RuleKeyword) {
+                const RuleWord rw = k.word;
+                switch (rw) {
+                    case RuleWord::If:
+                    case RuleWord::IfOr:
+                    case RuleWord::IfXor:
+                    case RuleWord::IfAny:
+                    case RuleWord::ForAll: {
+                        Block b;
+                        b.kind = rw;
+                        b.condFrom = i + 1;
+                        b.startOffset = k.offset;
+                        b.topLevel = stack.empty();
+                        b.inCondition = rw != RuleWord::ForAll;
+                        stack.push_back(std::move(b));
+                        stack.back().part = &stack.back().then;
+                        break;
+                    }
+                    case RuleWord::Then:
+                        if (!stack.empty() && stack.back().inCondition) {
+                            stack.back().inCondition = false;
+                            stack.back().condTo = i;
+                            stack.back().part = &stack.back().then;
+                        }
+                        break;
+                    case RuleWord::Else:
+                    case RuleWord::Otherwise:
+                        if (!stack.empty() && !stack.back().inCondition) {
+                            PartEnd(text, *stack.back().part);
+                            stack.back().hasElse = true;
+                            stack.back().elseOffset = k.offset;
+                            stack.back().part = &stack.back().other;
+                        }
+                        break;
+                    case RuleWord::EndIf:
+                    case RuleWord::EndIfOr:
+                    case RuleWord::EndIfXor:
+                    case RuleWord::EndIfAny:
+                    case RuleWord::EndForAll:
+                        if (!stack.empty()) {
+                            PartEnd(text, *stack.back().part);
+                            BlockEnd(text, stack.back());
+                            stack.pop_back();
+                            // Pointers into the blocks below stay valid: a
+                            // vector only moves them when it grows.
+                        }
+                        break;
+                    default:
+                        break;
+                }
+                continue;
+            }
+            if (k.kind == TokenKind::Punct) {
+                if (w == "(" || w == "[") ++depth;
+                if ((w == ")" || w == "]") && depth > 0) --depth;
+                if (w == ";") inDecl = false;
+                continue;
+            }
+            if (k.kind != TokenKind::Identifier) continue;
+            if (Member(text, t, i) || Is(text, t, i + 1, "::")) continue;
+            auto it = names_.find(w);
+            const bool own =
+                it != names_.end() && (it->second.kind == kFact || it->second.kind == kResult ||
+                                       it->second.kind == kLocal);
+            if (!own &&
+                (Declares(text, t, i) || (inDecl && depth == 0 && Is(text, t, i - 1, ",")))) {
+                declaredInRules_.insert(w);
+                inDecl = depth == 0;
+                continue;
+            }
+            if (Is(text, t, i + 1, "(")) {  // a call
+                if (w == "Conclude" || w == "Retract")
+                    Conclusion(text, t, i + 2, w == "Retract", part());
+                continue;
+            }
+            if (it == names_.end()) {
+                // A type: followed by a name, or by "*" or "&" and a name.
+                if (i + 1 < t.size() &&
+                    (t[i + 1].kind == TokenKind::Identifier ||
+                     ((Is(text, t, i + 1, "*") || Is(text, t, i + 1, "&")) && i + 2 < t.size() &&
+                      t[i + 2].kind == TokenKind::Identifier)))
+                    continue;
+                Name n{kUnknown};
+                n.line = LineOf(text, k.offset);
+                n.rule = rule_;
+                names_.emplace(w, std::move(n));
+                continue;
+            }
+            Name& n = it->second;
+            switch (n.kind) {
+                case kFact:
+                    if (!WriteOf(text, t, i)) factRead_[n.fact] = true;
+                    break;
+                case kResult:
+                    if (Is(text, t, i + 1, ".") && Is(text, t, i + 3, "(") &&
+                        (Is(text, t, i + 2, "conclude") || Is(text, t, i + 2, "retract"))) {
+                        bool retract = Is(text, t, i + 2, "retract");
+                        Record(text, t, i, i + 4, retract, part());
+                    } else if (Is(text, t, i + 1, "=") && depth == 0) {
+                        Record(text, t, i, i + 2, false, part());
+                    } else if (!WriteOf(text, t, i)) {
+                        read_[n.result] = true;
+                    }
+                    break;
+                case kEveryFact:
+                    readsAll_ = true;
+                    break;
+                default:
+                    break;
+            }
+        }
+        PartEnd(text, outer);
+    }
+
+    // A name declared at i: after a type keyword or a type name, maybe
+    // through "*" or "&".
+    bool Declares(std::string_view text, const std::vector<Token>& t, size_t i) {
+        if (i == 0) return false;
+        size_t j = i - 1;
+        if ((Is(text, t, j, "*") || Is(text, t, j, "&")) && j > 0) --j;
+        if (t[j].kind == TokenKind::Identifier) {
+            auto it = names_.find(TokenText(text, t[j]));
+            return it == names_.end() || it->second.kind == kKnown;
+        }
+        if (t[j].kind != TokenKind::CppKeyword) return false;
+        static const std::unordered_set<std::string_view> kTypes = {
+            "int",    "double", "char",     "float",    "long",   "short",    "unsigned",
+            "signed", "bool",   "auto",     "const",    "static", "struct",   "class",
+            "enum",   "void",   "volatile", "register", "union",  "typename", "wchar_t"};
+        return kTypes.count(TokenText(text, t[j])) > 0;
+    }
+
+    // Conclude(r, c) or Retract(r), the arguments from i.
+    void Conclusion(std::string_view text, const std::vector<Token>& t, size_t i, bool retract,
+                    std::vector<Effect>* part) {
+        if (i >= t.size() || t[i].kind != TokenKind::Identifier) return;
+        auto it = names_.find(TokenText(text, t[i]));
+        if (it == names_.end() || it->second.kind != kResult) return;
+        Record(text, t, i, Is(text, t, i + 1, ",") ? i + 2 : t.size(), retract, part);
+    }
+
+    // The result at i concluded (the certainty alone at c, ended by ")" or
+    // ";") or retracted.
+    void Record(std::string_view text, const std::vector<Token>& t, size_t i, size_t c,
+                bool retract, std::vector<Effect>* part) {
+        const int r = names_.find(TokenText(text, t[i]))->second.result;
+        double certainty = -1;
+        if (retract)
+            certainty = 0;
+        else if (c + 1 < t.size() && (Is(text, t, c + 1, ")") || Is(text, t, c + 1, ";")))
+            certainty = ConstantValue(TokenText(text, t[c]), t[c].kind);
+        if (!retract) concluded_[r] = true;
+        part->push_back(Effect{r, certainty, retract, t[i].offset});
+    }
+
+    // Opposites concluded together, a result concluded and retracted.
+    void PartEnd(std::string_view text, const std::vector<Effect>& part) {
+        for (size_t a = 0; a < part.size(); ++a) {
+            for (size_t b = 0; b < a; ++b) {
+                const Effect &x = part[b], &y = part[a];
+                if (x.result == y.result && x.retract != y.retract) {
+                    RuleFinding(text, y.offset, "V006",
+                                "result " + Quote(pro_.results[x.result]) +
+                                    " is concluded and retracted in one part");
+                } else if (!x.retract && !y.retract && Opposites(x.result, y.result) &&
+                           x.certainty > 0 && y.certainty > 0 && x.certainty + y.certainty > 1) {
+                    RuleFinding(text, y.offset, "V005",
+                                "opposites " + Quote(pro_.results[x.result]) + " and " +
+                                    Quote(pro_.results[y.result]) +
+                                    " are both concluded in one part");
+                }
+            }
+        }
+    }
+
+    bool Opposites(int a, int b) const {
+        for (const std::string& op : sys_->opposites) {
+            auto [x, y] = Pair(op);
+            if ((x == a && y == b) || (x == b && y == a)) return true;
+        }
+        return false;
+    }
+
+    // Constant conditions, Else parts that never run, conditions shared with
+    // other rules, and the switches the cycles are made of.
+    void BlockEnd(std::string_view text, const Block& b) {
+        if (b.kind == RuleWord::ForAll || b.inCondition) return;
+        const std::vector<Token>& t = toks_;
+        // The conditions, split at the commas outside parentheses.
+        std::vector<std::pair<size_t, size_t>> conds;
+        int depth = 0;
+        size_t from = b.condFrom;
+        for (size_t i = b.condFrom; i < b.condTo; ++i) {
+            std::string_view w = TokenText(text, t[i]);
+            if (w == "(") ++depth;
+            if (w == ")") --depth;
+            if (w == "," && depth == 0) {
+                conds.emplace_back(from, i);
+                from = i + 1;
+            }
+        }
+        conds.emplace_back(from, b.condTo);
+        int constants = 0, trues = 0;
+        for (auto [f, e] : conds) {
+            // A constant alone, maybe in parentheses.
+            while (e - f >= 3 && Is(text, t, f, "(") && Is(text, t, e - 1, ")")) ++f, --e;
+            if (e - f != 1) continue;
+            double v = ConstantValue(TokenText(text, t[f]), t[f].kind);
+            if (v < 0) continue;
+            ++constants;
+            if (v > 0) ++trues;
+        }
+        const int n = int(conds.size());
+        const bool all = constants == n;
+        bool alwaysHolds = false;
+        if (b.kind == RuleWord::If) alwaysHolds = all && trues == n;
+        if (b.kind == RuleWord::IfOr || b.kind == RuleWord::IfAny) alwaysHolds = trues > 0;
+        const bool idiom = b.kind == RuleWord::If && n == 1 && all && !b.hasElse &&
+                           TokenText(text, t[conds[0].first]) == "1";
+        if (alwaysHolds && b.hasElse) {
+            RuleFinding(text, b.elseOffset, "V010",
+                        "the condition always holds: this part never runs");
+        } else if (all && !idiom) {
+            RuleFinding(text, b.startOffset, "V009",
+                        trues == n ? "the condition is constant: its part always runs"
+                                   : "the condition is constant: its part never runs");
+        }
+        if (!b.topLevel) return;
+        SameCondition(text, b);
+        // A switch: one result decides, the Then part raises or lowers a
+        // result and the other part does the reverse.
+        if (n != 1 || conds[0].second - conds[0].first != 1 || !b.hasElse) return;
+        auto it = names_.find(TokenText(text, t[conds[0].first]));
+        if (it == names_.end() || it->second.kind != kResult) return;
+        const int x = it->second.result;
+        auto sign = [&](const std::vector<Effect>& part, int y) {
+            int s = 0;
+            for (const Effect& e : part) {
+                if (e.result == y) s = e.retract ? -1 : e.certainty > 0 ? 1 : s;
+                if (!e.retract && e.certainty >= 1 && Opposites(e.result, y)) s = -1;
+            }
+            return s;
+        };
+        std::unordered_set<int> ys;
+        for (const auto* part : {&b.then, &b.other})
+            for (const Effect& e : *part) {
+                ys.insert(e.result);
+                if (!e.retract && e.certainty >= 1)
+                    for (int o : opposite_[e.result])
+                        if (Opposites(e.result, o)) ys.insert(o);
+            }
+        for (int y : ys) {
+            const int a = sign(b.then, y), c = sign(b.other, y);
+            if (a != 0 && a == -c) edges_.push_back(Edge{x, y, a, rule_, ruleLine_});
+        }
+    }
+
+    // Two rules whose first block has the same condition and that conclude
+    // opposites at strengths that cannot both hold.
+    void SameCondition(std::string_view text, const Block& b) {
+        Hash2 h;
+        h.Add(RuleWordText(b.kind));
+        for (size_t i = b.condFrom; i < b.condTo; ++i) h.Add(TokenText(text, toks_[i]));
+        auto& seen = conditions_[h];
+        std::vector<std::pair<size_t, std::string>> found;
+        for (const Effect& e : b.then) {
+            if (e.retract || e.certainty <= 0) continue;
+            for (int o : opposite_[e.result]) {
+                if (!Opposites(e.result, o)) continue;
+                auto it = seen.find(o);
+                if (it != seen.end() && it->second.rule != rule_ &&
+                    it->second.certainty + e.certainty > 1)
+                    RuleFinding(text, e.offset, "V008",
+                                "the same condition as " + it->second.rule +
+                                    " concludes the opposite " + Quote(pro_.results[e.result]) +
+                                    " of its " + Quote(pro_.results[o]));
+            }
+        }
+        for (const Effect& e : b.then)
+            if (!e.retract && e.certainty > 0) seen.emplace(e.result, Concl{rule_, e.certainty});
+    }
+
+    static std::string_view RuleWordText(RuleWord w) {
+        switch (w) {
+            case RuleWord::IfOr:
+                return "IfOr";
+            case RuleWord::IfXor:
+                return "IfXor";
+            case RuleWord::IfAny:
+                return "IfAny";
+            default:
+                return "If";
+        }
+    }
+
+    // The rule's text without blanks and comments, against every rule before.
+    void Duplicate(std::string_view text, size_t from) {
+        if (from >= toks_.size()) return;
+        Hash2 h;
+        for (size_t i = from; i < toks_.size(); ++i) h.Add(TokenText(text, toks_[i]));
+        auto [it, fresh] = dupes_.emplace(h, rule_);
+        if (!fresh) RuleFinding(text, ruleAt_, "V007", "the same rule as " + it->second);
+    }
+
+    // A cycle of switches with an odd number of reversals turns over at
+    // every pass: the run only ends at the pass bound.
+    void OddCycles() {
+        if (edges_.empty()) return;
+        std::unordered_map<int, std::vector<size_t>> from;
+        for (size_t e = 0; e < edges_.size(); ++e) from[edges_[e].from].push_back(e);
+        // Strongly connected parts (Tarjan), then a parity per node inside each.
+        std::unordered_map<int, int> index, low, comp;
+        std::vector<int> stack;
+        std::unordered_set<int> onStack;
+        int next = 0, comps = 0;
+        std::function<void(int)> visit = [&](int v) {
+            index[v] = low[v] = next++;
+            stack.push_back(v);
+            onStack.insert(v);
+            for (size_t e : from[v]) {
+                int w = edges_[e].to;
+                if (!index.count(w)) {
+                    visit(w);
+                    low[v] = std::min(low[v], low[w]);
+                } else if (onStack.count(w)) {
+                    low[v] = std::min(low[v], index[w]);
+                }
+            }
+            if (low[v] == index[v]) {
+                for (int w = -1; w != v;) {
+                    w = stack.back();
+                    stack.pop_back();
+                    onStack.erase(w);
+                    comp[w] = comps;
+                }
+                ++comps;
+            }
+        };
+        for (const Edge& e : edges_)
+            if (!index.count(e.from)) visit(e.from);
+        std::unordered_map<int, int> parity;
+        std::vector<bool> reported(size_t(comps), false);
+        for (const Edge& e0 : edges_) {
+            const int c = comp[e0.from];
+            if (reported[size_t(c)] || parity.count(e0.from)) continue;
+            parity[e0.from] = 1;
+            std::vector<int> todo{e0.from};
+            bool odd = false;
+            while (!todo.empty() && !odd) {
+                int v = todo.back();
+                todo.pop_back();
+                for (size_t e : from[v]) {
+                    const Edge& g = edges_[e];
+                    if (comp[g.to] != c) continue;
+                    auto [it, fresh] = parity.emplace(g.to, parity[v] * g.sign);
+                    if (fresh)
+                        todo.push_back(g.to);
+                    else if (it->second != parity[v] * g.sign)
+                        odd = true;
+                }
+            }
+            if (!odd) continue;
+            reported[size_t(c)] = true;
+            std::vector<std::string> rules, results;
+            for (const Edge& g : edges_) {
+                if (comp[g.from] != c || comp[g.to] != c) continue;
+                if (std::find(rules.begin(), rules.end(), g.rule) == rules.end())
+                    rules.push_back(g.rule);
+                for (int r : {g.from, g.to})
+                    if (std::find(results.begin(), results.end(), pro_.results[r]) == results.end())
+                        results.push_back(pro_.results[r]);
+            }
+            std::string list;
+            for (const std::string& r : rules) list += (list.empty() ? " " : ", ") + r;
+            std::string through;
+            for (const std::string& r : results)
+                through += (through.empty() ? "" : ", ") + Quote(r);
+            Add(ruleOut_, DeepFinding::Rule, "V011", sys_->rulesFile, e0.rule, e0.line,
+                "the rules" + list + " keep undoing each other through " + through +
+                    ": the run stops only at the pass bound");
+        }
+    }
+
+    struct Concl {
+        std::string rule;
+        double certainty;
+    };
+
+    const DeepProject& pro_;
+    std::unordered_map<std::string_view, int> resultIndex_;
+    std::vector<bool> concluded_, read_;
+    std::vector<std::vector<int>> opposite_;
+    std::unordered_set<std::string_view> outsideNames_;
+
+    // Per system.
+    const DeepSystem* sys_ = nullptr;
+    std::unordered_map<std::string_view, Name> names_;
+    std::unordered_set<std::string_view> declaredInRules_;
+    std::vector<bool> factRead_;
+    bool readsAll_ = false;
+    std::deque<DeepFinding> ruleOut_;  // grows without moving what it holds
+    std::unordered_map<Hash2, std::string, Hash2Hash> dupes_;
+    std::unordered_map<Hash2, std::unordered_map<int, Concl>, Hash2Hash> conditions_;
+    std::vector<Edge> edges_;
+
+    // Per rule.
+    std::vector<Token> toks_;
+    std::string rule_;
+    long long ruleLine_ = 0;
+    size_t ruleAt_ = 0;
+};
+
+}  // namespace
+
+std::vector<DeepFinding> DeepCheck(const DeepProject& pro) {
+    return Checker(pro).Run();
+}
+
+std::string GnuLine(const DeepFinding& f) {
+    if (f.scope != DeepFinding::Rule) return f.file + ": " + f.code + " " + f.message;
+    return f.file + ":" + std::to_string(f.line + 1) + ": " + f.rule + ": " + f.code + " " +
+           f.message;
+}
+
+std::string ListLine(const DeepFinding& f) {
+    if (f.scope != DeepFinding::Rule) return f.code + " " + f.message;
+    return f.rule + " : Line :" + std::to_string(f.line) + " : " + f.code + " " + f.message;
+}
+
+std::vector<std::string> ListLines(const DeepProject& pro, const std::vector<DeepFinding>& found) {
+    std::vector<std::string> lines;
+    size_t i = 0;
+    for (const DeepSystem& s : pro.systems) {
+        for (; i < found.size() && found[i].scope == DeepFinding::System && found[i].file == s.file;
+             ++i)
+            lines.push_back(ListLine(found[i]));
+        lines.push_back(s.rulesFile);
+        for (; i < found.size() && found[i].scope == DeepFinding::Rule &&
+               found[i].file == s.rulesFile;
+             ++i)
+            lines.push_back(ListLine(found[i]));
+    }
+    for (; i < found.size(); ++i) lines.push_back(ListLine(found[i]));
+    return lines;
+}
+
+}  // namespace vs

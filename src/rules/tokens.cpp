@@ -1,0 +1,313 @@
+#include "rules/tokens.h"
+
+#include <array>
+#include <cstring>
+
+namespace vs {
+
+namespace {
+
+constexpr std::string_view kRuleWords[] = {
+    "Rule",  "EndRule",  "ForAll", "EndForAll", "If",   "EndIf", "IfOr",      "EndIfOr",
+    "IfXor", "EndIfXor", "IfAny",  "EndIfAny",  "Then", "Else",  "Otherwise",
+};
+
+constexpr std::string_view kCppWords[] = {
+    "alignas",
+    "alignof",
+    "and",
+    "asm",
+    "auto",
+    "bool",
+    "break",
+    "case",
+    "catch",
+    "char",
+    "class",
+    "const",
+    "constexpr",
+    "const_cast",
+    "continue",
+    "decltype",
+    "default",
+    "delete",
+    "do",
+    "double",
+    "dynamic_cast",
+    "else",
+    "enum",
+    "explicit",
+    "extern",
+    "false",
+    "float",
+    "for",
+    "friend",
+    "goto",
+    "if",
+    "inline",
+    "int",
+    "long",
+    "mutable",
+    "namespace",
+    "new",
+    "noexcept",
+    "not",
+    "nullptr",
+    "operator",
+    "or",
+    "private",
+    "protected",
+    "public",
+    "register",
+    "reinterpret_cast",
+    "return",
+    "short",
+    "signed",
+    "sizeof",
+    "static",
+    "static_assert",
+    "static_cast",
+    "struct",
+    "switch",
+    "template",
+    "this",
+    "throw",
+    "true",
+    "try",
+    "typedef",
+    "typeid",
+    "typename",
+    "union",
+    "unsigned",
+    "using",
+    "virtual",
+    "void",
+    "volatile",
+    "wchar_t",
+    "while",
+    "xor",
+};
+
+// Open addressing over a hash of the length and three characters: a word
+// costs one or two comparisons.
+class WordTable {
+  public:
+    template <size_t N>
+    explicit WordTable(const std::string_view (&words)[N]) {
+        slots_.fill(-1);
+        for (size_t i = 0; i < N; ++i) {
+            size_t h = Hash(words[i]);
+            while (slots_[h] >= 0) h = (h + 1) % kSlots;
+            slots_[h] = int16_t(i);
+        }
+        words_ = words;
+    }
+    int Find(std::string_view w) const {
+        if (w.size() < 2 || w.size() > 16) return -1;
+        for (size_t h = Hash(w); slots_[h] >= 0; h = (h + 1) % kSlots)
+            if (words_[slots_[h]] == w) return slots_[h];
+        return -1;
+    }
+
+  private:
+    static constexpr size_t kSlots = 256;
+    static size_t Hash(std::string_view w) {
+        return (w.size() * 97 + uint8_t(w[0]) * 31 + uint8_t(w[1]) * 7 + uint8_t(w.back())) %
+               kSlots;
+    }
+    std::array<int16_t, kSlots> slots_;
+    const std::string_view* words_;
+};
+
+const WordTable& RuleTable() {
+    static const WordTable t(kRuleWords);
+    return t;
+}
+const WordTable& CppTable() {
+    static const WordTable t(kCppWords);
+    return t;
+}
+
+enum Cls : uint8_t { kOther, kSpace, kNewline, kIdent, kDigit, kQuote, kApos, kSlash, kHash, kDot };
+
+constexpr std::array<uint8_t, 256> MakeClasses() {
+    std::array<uint8_t, 256> c{};
+    for (int i = 0; i < 256; ++i) {
+        if (i == ' ' || i == '\t' || i == '\r' || i == '\v' || i == '\f')
+            c[i] = kSpace;
+        else if (i == '\n')
+            c[i] = kNewline;
+        else if ((i >= 'a' && i <= 'z') || (i >= 'A' && i <= 'Z') || i == '_')
+            c[i] = kIdent;
+        else if (i >= '0' && i <= '9')
+            c[i] = kDigit;
+    }
+    c['"'] = kQuote;
+    c['\''] = kApos;
+    c['/'] = kSlash;
+    c['#'] = kHash;
+    c['.'] = kDot;
+    return c;
+}
+constexpr std::array<uint8_t, 256> kCls = MakeClasses();
+
+bool IdentChar(char c) {
+    uint8_t k = kCls[uint8_t(c)];
+    return k == kIdent || k == kDigit;
+}
+
+// Two-character operators; the rest stand alone.
+bool Pair(char a, char b) {
+    switch (a) {
+        case '-':
+            return b == '>' || b == '-' || b == '=';
+        case ':':
+            return b == ':';
+        case '=':
+        case '!':
+        case '*':
+        case '/':
+        case '%':
+        case '^':
+            return b == '=';
+        case '<':
+            return b == '=' || b == '<';
+        case '>':
+            return b == '=' || b == '>';
+        case '&':
+            return b == '&' || b == '=';
+        case '|':
+            return b == '|' || b == '=';
+        case '+':
+            return b == '+' || b == '=';
+    }
+    return false;
+}
+
+}  // namespace
+
+RuleWord RuleWordOf(std::string_view word) {
+    return RuleWord(RuleTable().Find(word));
+}
+
+bool IsCppKeyword(std::string_view word) {
+    return CppTable().Find(word) >= 0;
+}
+
+Lexer::Lexer(std::string_view text, size_t from, size_t end, LexState state)
+    : p_(text.data()), at_(from), end_(end < text.size() ? end : text.size()), state_(state) {}
+
+bool Lexer::Next(Token& t) {
+    const char* p = p_;
+    size_t i = at_;
+    const size_t end = end_;
+    auto emit = [&](TokenKind k, size_t from) {
+        t = Token{k, RuleWord::None, uint32_t(from), uint32_t(i - from)};
+        at_ = i;
+        lineStart_ = false;
+        return true;
+    };
+    if (state_ == LexState::InComment) {
+        const size_t from = i;
+        while (i < end && !(p[i] == '*' && i + 1 < end && p[i + 1] == '/')) ++i;
+        if (i < end) {
+            i += 2;
+            state_ = LexState::Normal;
+        }
+        if (i > from) return emit(TokenKind::Comment, from);
+    }
+    for (; i < end; ++i) {
+        const uint8_t c = kCls[uint8_t(p[i])];
+        if (c == kSpace) continue;
+        if (c == kNewline) {
+            lineStart_ = true;
+            continue;
+        }
+        break;
+    }
+    if (i >= end) {
+        at_ = i;
+        return false;
+    }
+    const size_t from = i;
+    switch (kCls[uint8_t(p[i])]) {
+        case kIdent: {
+            while (++i < end && IdentChar(p[i])) {
+            }
+            std::string_view w(p + from, i - from);
+            const int rule = RuleTable().Find(w);
+            if (rule >= 0) {
+                emit(TokenKind::RuleKeyword, from);
+                t.word = RuleWord(rule);
+                return true;
+            }
+            return emit(CppTable().Find(w) >= 0 ? TokenKind::CppKeyword : TokenKind::Identifier,
+                        from);
+        }
+        case kDot:
+            if (!(i + 1 < end && kCls[uint8_t(p[i + 1])] == kDigit)) break;
+            [[fallthrough]];
+        case kDigit:
+            // Digits, letters, dots, and a sign right after an exponent.
+            while (++i < end) {
+                const char c = p[i];
+                if (IdentChar(c) || c == '.' || c == '\'') continue;
+                if ((c == '+' || c == '-') &&
+                    (p[i - 1] == 'e' || p[i - 1] == 'E' || p[i - 1] == 'p' || p[i - 1] == 'P'))
+                    continue;
+                break;
+            }
+            return emit(TokenKind::Number, from);
+        case kQuote:
+        case kApos: {
+            const char q = p[i];
+            while (++i < end && p[i] != q && p[i] != '\n')
+                if (p[i] == '\\' && i + 1 < end && p[i + 1] != '\n') ++i;
+            if (i < end && p[i] == q) ++i;
+            return emit(q == '"' ? TokenKind::String : TokenKind::Char, from);
+        }
+        case kSlash:
+            if (i + 1 < end && p[i + 1] == '/') {
+                const void* nl = std::memchr(p + i, '\n', end - i);
+                i = nl ? size_t(static_cast<const char*>(nl) - p) : end;
+                return emit(TokenKind::Comment, from);
+            }
+            if (i + 1 < end && p[i + 1] == '*') {
+                i += 2;
+                state_ = LexState::InComment;
+                while (i < end && !(p[i] == '*' && i + 1 < end && p[i + 1] == '/')) ++i;
+                if (i < end) {
+                    i += 2;
+                    state_ = LexState::Normal;
+                }
+                return emit(TokenKind::Comment, from);
+            }
+            break;
+        case kHash:
+            if (lineStart_) {
+                // The directive runs to the end of its line, and on over a
+                // line end escaped by a backslash.
+                while (i < end && p[i] != '\n') {
+                    if (p[i] == '\\' && i + 1 < end && (p[i + 1] == '\n' || p[i + 1] == '\r')) {
+                        i += p[i + 1] == '\r' && i + 2 < end && p[i + 2] == '\n' ? 3 : 2;
+                        continue;
+                    }
+                    ++i;
+                }
+                while (i > from && (p[i - 1] == '\r')) --i;
+                return emit(TokenKind::Preprocessor, from);
+            }
+            break;
+    }
+    i += i + 1 < end && Pair(p[i], p[i + 1]) ? 2 : 1;
+    return emit(TokenKind::Punct, from);
+}
+
+LexState LexLine(std::string_view text, size_t from, size_t end, LexState in,
+                 std::vector<Token>& out) {
+    Lexer lex(text, from, end, in);
+    for (Token t; lex.Next(t);) out.push_back(t);
+    return lex.State();
+}
+
+}  // namespace vs
