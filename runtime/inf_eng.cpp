@@ -1,5 +1,6 @@
 // VORN runtime: engines, runs, passes and rule parts.
 #include "inf_eng.h"
+#include "report.h"
 
 INFERENCE_ENGINE::INFERENCE_ENGINE() : runs(0), passes(0), fired(0), settled(1) {
     description[0] = 0;
@@ -74,6 +75,7 @@ int Run::Finish() {
     }
     engine->passes = pass;
     engine->settled = settled;
+    ReportEngineRun(*this);
     if (trace_on) Explain(*this);
     return settled;
 }
