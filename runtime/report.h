@@ -21,10 +21,10 @@ struct State {
     int checked = 0;
     std::string path;  // empty: no report
     int runs = 0;
-    std::vector<std::string> lines;  // of the run of VORNmain in progress
+    std::vector<std::string> lines;                   // of the run of VORNmain in progress
     std::set<std::tuple<int, int, std::string>> ran;  // system, rule, part
-    std::set<const DATAFACTRESULT*> results;    // touched in any run
-    std::set<const DATAFACTRESULT*> concluded;  // concluded by a rule in any run
+    std::set<const DATAFACTRESULT*> results;          // touched in any run
+    std::set<const DATAFACTRESULT*> concluded;        // concluded by a rule in any run
 };
 
 inline State& Get() {
@@ -116,8 +116,9 @@ inline void ReportWrite() {
             const DATAFACT* f = e->facts[i];
             j += sep + std::string("{\"system\": ") + std::to_string(report::SystemOf(e)) +
                  ", \"position\": " + std::to_string(i + 1) + ", \"name\": " + Quote(f->Label()) +
-                 ", \"value\": " + Number(f->value()) + ", \"certainty\": " +
-                 Number(f->certainty()) + ", \"level\": " + std::to_string(f->level) + "}";
+                 ", \"value\": " + Number(f->value()) +
+                 ", \"certainty\": " + Number(f->certainty()) +
+                 ", \"level\": " + std::to_string(f->level) + "}";
             sep = ",\n  ";
         }
     j += "],\n\"ran\": [";

@@ -21,9 +21,9 @@ struct Word {
     const char* name;
     double value;
 };
-const Word kWords[] = {{"FULL", 1.0},     {"VERYHIGH", 0.875},  {"HIGH", 0.75},
-                       {"NOTVERYHIGH", 0.625}, {"NORMAL", 0.5},  {"NOTVERYLOW", 0.375},
-                       {"LOW", 0.25},     {"VERYLOW", 0.125},   {"NULL", 0.0}};
+const Word kWords[] = {{"FULL", 1.0},          {"VERYHIGH", 0.875}, {"HIGH", 0.75},
+                       {"NOTVERYHIGH", 0.625}, {"NORMAL", 0.5},     {"NOTVERYLOW", 0.375},
+                       {"LOW", 0.25},          {"VERYLOW", 0.125},  {"NULL", 0.0}};
 const char* const kLevels[] = {"lowest", "low", "normal", "high", "highest"};
 
 // A certainty given as a number matches what the program printed with three
@@ -249,8 +249,8 @@ class Checker {
             if (!ok) {
                 std::string list;
                 for (const char* k : known) list += std::string(list.empty() ? "" : ", ") + k;
-                return Fail(ptr + "/" + Escaped(it.key()),
-                            it.key(), "unknown key (known: " + list + ")");
+                return Fail(ptr + "/" + Escaped(it.key()), it.key(),
+                            "unknown key (known: " + list + ")");
             }
         }
         return true;
@@ -277,7 +277,8 @@ class Checker {
         if (c.contains("note") && !c["note"].is_string())
             return Fail(ptr + "/note", "note", "must be a text");
         if (!c.contains("runs") || !c["runs"].is_array() || c["runs"].empty())
-            return Fail(ptr, "runs", "each case needs one or more runs: [[\"NAME=VALUE\", ...], ...]");
+            return Fail(ptr, "runs",
+                        "each case needs one or more runs: [[\"NAME=VALUE\", ...], ...]");
         const Json& runs = c["runs"];
         for (size_t i = 0; i < runs.size(); ++i) {
             std::string rp = ptr + "/runs/" + std::to_string(i);
@@ -300,7 +301,8 @@ class Checker {
         if (e.contains("results")) {
             const Json& r = e["results"];
             if (!r.is_object())
-                return Fail(ep + "/results", "results", "must be an object: {\"RESULT\": CERTAINTY}");
+                return Fail(ep + "/results", "results",
+                            "must be an object: {\"RESULT\": CERTAINTY}");
             for (auto it = r.begin(); it != r.end(); ++it) {
                 std::string kp = ep + "/results/" + Escaped(it.key());
                 Expected x;
@@ -317,7 +319,8 @@ class Checker {
             return false;
         if (e.contains("facts")) {
             const Json& f = e["facts"];
-            if (!f.is_object()) return Fail(ep + "/facts", "facts", "must be an object: {\"FACT\": {...}}");
+            if (!f.is_object())
+                return Fail(ep + "/facts", "facts", "must be an object: {\"FACT\": {...}}");
             for (auto it = f.begin(); it != f.end(); ++it) {
                 std::string fp = ep + "/facts/" + Escaped(it.key());
                 const Json& v = it.value();
@@ -379,15 +382,21 @@ const Report::Fact* FindFact(const Report& r, const std::string& name) {
 std::string XmlText(const std::string& s) {
     std::string o;
     for (unsigned char c : s) {
-        if (c == '&') o += "&amp;";
-        else if (c == '<') o += "&lt;";
-        else if (c == '>') o += "&gt;";
-        else if (c == '"') o += "&quot;";
-        else if (c < 0x20 && c != '\t' && c != '\n') o += ' ';  // not allowed in XML 1.0
-        else if (c >= 0x80) {                                  // 8-bit texts are Latin-1
+        if (c == '&')
+            o += "&amp;";
+        else if (c == '<')
+            o += "&lt;";
+        else if (c == '>')
+            o += "&gt;";
+        else if (c == '"')
+            o += "&quot;";
+        else if (c < 0x20 && c != '\t' && c != '\n')
+            o += ' ';          // not allowed in XML 1.0
+        else if (c >= 0x80) {  // 8-bit texts are Latin-1
             o += char(0xC0 | (c >> 6));
             o += char(0x80 | (c & 0x3F));
-        } else o += char(c);
+        } else
+            o += char(c);
     }
     return o;
 }
@@ -448,9 +457,10 @@ bool ParseReport(const std::string& text, Report& r, std::string& error) {
         r.runs = j.at("runs").get<int>();
         for (const Json& l : j.at("lines")) r.lines.push_back(Latin1(l.get<std::string>()));
         for (const Json& x : j.at("results"))
-            r.results.push_back({x.at("index").get<int>(), Latin1(x.at("name").get<std::string>()),
-                                 x.at("certainty").is_number() ? x.at("certainty").get<double>() : 0,
-                                 x.at("concluded").get<bool>()});
+            r.results.push_back(
+                {x.at("index").get<int>(), Latin1(x.at("name").get<std::string>()),
+                 x.at("certainty").is_number() ? x.at("certainty").get<double>() : 0,
+                 x.at("concluded").get<bool>()});
         for (const Json& x : j.at("facts")) {
             Report::Fact f;
             f.system = x.at("system").get<int>();
@@ -509,7 +519,8 @@ std::string FirstDifference(const Case& c, const Report& r, const ResultNames& n
         const Report::Fact* f = FindFact(r, name);
         if (!f) return "fact " + name + ": expected, the program has no such fact";
         if (fx.value && !fx.value->Accepts(f->value))
-            return "fact " + name + " value: expected " + fx.value->text + ", got " + NumG(f->value);
+            return "fact " + name + " value: expected " + fx.value->text + ", got " +
+                   NumG(f->value);
         if (fx.certainty && !fx.certainty->Accepts(f->certainty))
             return "fact " + name + " certainty: expected " + fx.certainty->text + ", got " +
                    CertaintyText(f->certainty);
@@ -634,8 +645,8 @@ std::string JUnitXml(const std::string& suite, const std::vector<CaseOutcome>& o
     std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites name=\"" +
                     XmlText(suite) + "\" tests=\"" + n + "\" failures=\"" + f +
                     "\" errors=\"0\" time=\"" + t + "\">\n  <testsuite name=\"" + XmlText(suite) +
-                    "\" tests=\"" + n + "\" failures=\"" + f + "\" errors=\"0\" skipped=\"0\" time=\"" +
-                    t + "\">\n";
+                    "\" tests=\"" + n + "\" failures=\"" + f +
+                    "\" errors=\"0\" skipped=\"0\" time=\"" + t + "\">\n";
     for (const CaseOutcome& o : outcomes) {
         std::snprintf(t, sizeof t, "%.3f", o.seconds);
         x += "    <testcase name=\"" + XmlText(o.name) + "\" classname=\"" + XmlText(suite) +

@@ -31,11 +31,11 @@ struct FactExpect {
 
 struct Case {
     std::string name;
-    int line = 0;                                 // of the case in the cases file
-    std::vector<std::vector<std::string>> runs;  // NAME=VALUE groups, one per run
+    int line = 0;                                           // of the case in the cases file
+    std::vector<std::vector<std::string>> runs;             // NAME=VALUE groups, one per run
     std::vector<std::pair<std::string, Expected>> results;  // in the file's order
-    std::vector<std::string> lines;       // written exactly by the last run
-    std::vector<std::string> containing;  // each within a line of the last run
+    std::vector<std::string> lines;                         // written exactly by the last run
+    std::vector<std::string> containing;                    // each within a line of the last run
     std::vector<std::pair<std::string, FactExpect>> facts;
 };
 
@@ -93,9 +93,9 @@ struct RulePart {
 std::vector<RulePart> RuleParts(const std::string& rulesText);
 
 struct SystemRules {
-    int system = 0;     // 1 .. 8, as the runtime numbers its engines
-    std::string file;   // the rules file, as the project names it
-    std::string text;   // its content
+    int system = 0;    // 1 .. 8, as the runtime numbers its engines
+    std::string file;  // the rules file, as the project names it
+    std::string text;  // its content
 };
 
 // The coverage lines ("FILE:LINE: rule N: never ran in the cases", then each

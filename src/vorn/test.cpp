@@ -118,10 +118,12 @@ std::string RunProgram(const std::string& program, const std::string& dir, const
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return program + ": " + std::strerror(errno);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return WIFEXITED(status) ? "the program ended with status " + std::to_string(WEXITSTATUS(status))
-                                 : "the program was killed by signal " + std::to_string(WTERMSIG(status));
+        return WIFEXITED(status)
+                   ? "the program ended with status " + std::to_string(WEXITSTATUS(status))
+                   : "the program was killed by signal " + std::to_string(WTERMSIG(status));
     std::string text, why;
-    if (!ReadText(rep, text)) return "the program wrote no report (is its runtime older than this vorn?)";
+    if (!ReadText(rep, text))
+        return "the program wrote no report (is its runtime older than this vorn?)";
     if (!ParseReport(text, report, why)) return "the program's report is damaged: " + why;
     return "";
 }
@@ -156,7 +158,8 @@ struct ScratchDir {
     }
 };
 
-int Record(const Opts& o, const Project& p, const std::string& program, const std::string& casesPath) {
+int Record(const Opts& o, const Project& p, const std::string& program,
+           const std::string& casesPath) {
     std::string input(std::istreambuf_iterator<char>(std::cin), {});
     auto runs = SplitGroups(input);
     ScratchDir dir;
@@ -183,8 +186,8 @@ int Record(const Opts& o, const Project& p, const std::string& program, const st
         Fail(casesPath + ": cannot write it: " + std::strerror(errno));
         return 2;
     }
-    std::printf("%s: case %s recorded (%zu run%s)\n", casesPath.c_str(), o.record.c_str(), runs.size(),
-                runs.size() == 1 ? "" : "s");
+    std::printf("%s: case %s recorded (%zu run%s)\n", casesPath.c_str(), o.record.c_str(),
+                runs.size(), runs.size() == 1 ? "" : "s");
     return 0;
 }
 
@@ -198,7 +201,8 @@ int Test(const Opts& o) {
     if (o.record.empty()) {
         std::string text, error;
         if (!ReadText(casesPath, text)) {
-            Fail(casesPath + ": no cases file here (write one, or record a case with --record NAME)");
+            Fail(casesPath +
+                 ": no cases file here (write one, or record a case with --record NAME)");
             return 2;
         }
         if (!ParseCases(text, casesPath, cases, error)) {
@@ -244,8 +248,9 @@ int Test(const Opts& o) {
             std::string failure = RunProgram(program, sub, InputOf(c.runs), out.report);
             out.reported = failure.empty();
             if (failure.empty()) failure = FirstDifference(c, out.report, p.results);
-            out.junit = {c.name, failure,
-                         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count()};
+            out.junit = {
+                c.name, failure,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count()};
         }
     };
     std::vector<std::thread> pool;
@@ -259,7 +264,8 @@ int Test(const Opts& o) {
     std::vector<CaseOutcome> junit;
     for (size_t i = 0; i < cases.size(); ++i) {
         const Outcome& out = outcomes[i];
-        const std::string at = casesPath + ":" + std::to_string(cases[i].line) + ": case " + cases[i].name;
+        const std::string at =
+            casesPath + ":" + std::to_string(cases[i].line) + ": case " + cases[i].name;
         if (out.junit.failure.empty())
             std::printf("%s: passed\n", at.c_str());
         else
@@ -270,8 +276,9 @@ int Test(const Opts& o) {
     }
     Coverage cov = CoverageOf(p.systems, p.results, o.file, reports);
     for (const std::string& l : cov.lines) std::printf("%s\n", l.c_str());
-    std::printf("%zu case%s: %zu passed, %d failed; %s\n", cases.size(), cases.size() == 1 ? "" : "s",
-                cases.size() - size_t(failed), failed, cov.summary.c_str());
+    std::printf("%zu case%s: %zu passed, %d failed; %s\n", cases.size(),
+                cases.size() == 1 ? "" : "s", cases.size() - size_t(failed), failed,
+                cov.summary.c_str());
     if (!o.junit.empty()) {
         std::string suite = fs::path(o.file).stem().string();
         if (!WriteText(o.junit, JUnitXml(suite, junit))) {
@@ -287,10 +294,13 @@ int Test(const Opts& o) {
 Run SetupTest(CLI::App& cmd) {
     auto o = std::make_shared<Opts>();
     cmd.add_option("FILE", o->file, "the project file (.vrn)")->required();
-    cmd.add_option("CASES", o->cases, "the cases file (default: NAME_cases.json beside the project)");
+    cmd.add_option("CASES", o->cases,
+                   "the cases file (default: NAME_cases.json beside the project)");
     cmd.add_option("--junit", o->junit, "also write the outcomes as JUnit XML to this file")
         ->type_name("FILE");
-    cmd.add_option("-j", o->jobs, "run N cases at a time")->type_name("N")->check(CLI::Range(1, 256));
+    cmd.add_option("-j", o->jobs, "run N cases at a time")
+        ->type_name("N")
+        ->check(CLI::Range(1, 256));
     cmd.add_option("--case", o->only, "run only the case of this name")->type_name("NAME");
     cmd.add_option("--record", o->record,
                    "run the NAME=VALUE groups of standard input and add a case of this name "
@@ -298,7 +308,8 @@ Run SetupTest(CLI::App& cmd) {
         ->type_name("NAME");
     cmd.add_option("--vorn-path", o->vornPath, "the runtime's directory (as vorn run)")
         ->type_name("DIR");
-    cmd.footer("Exit codes: 0 every case passed (or a case recorded), 1 a case failed, 2 cannot run.");
+    cmd.footer(
+        "Exit codes: 0 every case passed (or a case recorded), 1 a case failed, 2 cannot run.");
     return [o] { return Test(*o); };
 }
 
