@@ -11,6 +11,8 @@
 #include <set>
 #include <tuple>
 
+#include "vorn/jsonfiles.h"
+
 namespace vs {
 
 namespace {
@@ -196,19 +198,6 @@ bool ParseExpected(const Json& j, bool certainty, Expected& e, std::string& why)
 }
 
 // The JSON library wants UTF-8; the program's texts are 8-bit.
-std::string Utf8(const std::string& s) {
-    std::string o;
-    for (unsigned char c : s) {
-        if (c < 0x80) {
-            o += char(c);
-        } else {
-            o += char(0xC0 | (c >> 6));
-            o += char(0x80 | (c & 0x3F));
-        }
-    }
-    return o;
-}
-
 std::string Latin1(const std::string& s) {
     std::string o;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -669,26 +658,26 @@ std::string RecordCase(const std::string& name, const std::vector<std::vector<st
         return std::round(c * 10000) / 10000;
     };
     Json c;
-    c["name"] = Utf8(name);
+    c["name"] = Utf8Of(name);
     c["runs"] = Json::array();
     for (const auto& g : runs) {
         Json group = Json::array();
-        for (const std::string& l : g) group.push_back(Utf8(l));
+        for (const std::string& l : g) group.push_back(Utf8Of(l));
         c["runs"].push_back(group);
     }
     Json results = Json::object();
-    for (const std::string& n : names) results[Utf8(n)] = certainty(ResultCertainty(r, names, n));
+    for (const std::string& n : names) results[Utf8Of(n)] = certainty(ResultCertainty(r, names, n));
     c["expect"]["results"] = results;
     c["expect"]["lines"] = Json::array();
-    for (const std::string& l : r.lines) c["expect"]["lines"].push_back(Utf8(l));
+    for (const std::string& l : r.lines) c["expect"]["lines"].push_back(Utf8Of(l));
     Json facts = Json::object();
     for (const Report::Fact& f : r.facts) {
-        if (facts.contains(Utf8(f.name))) continue;
+        if (facts.contains(Utf8Of(f.name))) continue;
         Json v;
         if (std::isfinite(f.value)) v["value"] = f.value;
         v["certainty"] = certainty(f.certainty);
         if (f.level >= 0 && f.level <= 4) v["level"] = kLevels[f.level];
-        facts[Utf8(f.name)] = v;
+        facts[Utf8Of(f.name)] = v;
     }
     c["expect"]["facts"] = facts;
     return c.dump(2);
@@ -701,7 +690,7 @@ bool AppendCase(const std::string& text, const std::string& file, const std::str
     Json doc = text.empty() ? Json{{"cases", Json::array()}} : Json::parse(text);
     Json c = Json::parse(caseJson);
     for (const Case& k : cases)
-        if (Utf8(k.name) == c["name"].get<std::string>()) {
+        if (Utf8Of(k.name) == c["name"].get<std::string>()) {
             error = file + ":" + std::to_string(k.line) + ": a case named \"" + k.name +
                     "\" is there already";
             return false;

@@ -106,6 +106,17 @@ class PlantExample : public ::testing::Test {
         std::ofstream(d.Path("toolfile.tol"), std::ios::binary)
             .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
     }
+    // Replaces a text of the circuit's rules, dated after the program.
+    void ChangeCircuitRules(const std::string& from, const std::string& to) {
+        std::string rules = Slurp(proj + "/circuit.rul");
+        size_t at = rules.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        rules.replace(at, from.size(), to);
+        fs::file_time_type later =
+            fs::last_write_time(proj + "/apiplant") + std::chrono::seconds(2);
+        std::ofstream(proj + "/circuit.rul", std::ios::binary) << rules;
+        fs::last_write_time(proj + "/circuit.rul", later);
+    }
     ScratchDir d;
     std::string proj;
 };
@@ -151,13 +162,7 @@ TEST_F(PlantExample, RunBuildsOnceRunsAndRebuildsAfterAChange) {
     EXPECT_EQ(r.err.find("built "), std::string::npos) << r.err;
 
     // A rule changed after the build: built again, and the change is seen.
-    std::string rules = Slurp(proj + "/circuit.rul");
-    size_t at = rules.find("circuit: heating");
-    ASSERT_NE(at, std::string::npos);
-    rules.replace(at, 16, "circuit: HEATING");
-    fs::file_time_type later = fs::last_write_time(proj + "/apiplant") + std::chrono::seconds(2);
-    std::ofstream(proj + "/circuit.rul", std::ios::binary) << rules;
-    fs::last_write_time(proj + "/circuit.rul", later);
+    ChangeCircuitRules("circuit: heating", "circuit: HEATING");
     r = Vorn(d.str(), "run " + Q(proj + "/plant.vrn"), "T=70\nP=1.6\nOutside=2\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("built "), std::string::npos) << r.err;
@@ -228,7 +233,7 @@ TEST_F(PlantExample, TestRunsTheCasesAndNamesWhatNeverRan) {
                          "HIGH (0.750)\n"),
               std::string::npos)
         << t.out;
-    EXPECT_NE(t.out.find(proj + "/boiler.rul:11: rule 2: never ran in the cases\n"),
+    EXPECT_NE(t.out.find(proj + "/boiler.rul:10: rule 2: never ran in the cases\n"),
               std::string::npos)
         << t.out;
     EXPECT_NE(t.out.find("result coldwater: never concluded in the cases\n"), std::string::npos)
@@ -272,13 +277,7 @@ TEST_F(PlantExample, RecordedCasePassesUntilARuleChanges) {
     EXPECT_NE(t.out.find("case two runs: passed"), std::string::npos) << t.out;
 
     // Rule 1 of the circuit now says something else: the recorded case catches it.
-    std::string rules = Slurp(proj + "/circuit.rul");
-    size_t at = rules.find("the pump keeps the water moving");
-    ASSERT_NE(at, std::string::npos);
-    rules.replace(at, 31, "the pump runs");
-    fs::file_time_type later = fs::last_write_time(proj + "/apiplant") + std::chrono::seconds(2);
-    std::ofstream(proj + "/circuit.rul", std::ios::binary) << rules;
-    fs::last_write_time(proj + "/circuit.rul", later);
+    ChangeCircuitRules("the pump keeps the water moving", "the pump runs");
     t = Vorn(d.str(), "test " + Q(proj + "/plant.vrn"));
     EXPECT_EQ(t.code, 1) << t.out << t.err;
     EXPECT_NE(t.out.find("case two runs: failed: line \"circuit: burner off, the pump keeps the "

@@ -45,7 +45,8 @@ TEST(VornCases, AMalformedFileIsRefusedNamingKeyAndLine) {
         {"no runs", "{\"cases\": [\n  {\"name\": \"a\"}]}", "p_cases.json:2: \"runs\": each case"},
         {"an item without =", head.substr(0, head.size() - 11) + "\n   [[\"T=1\", \"P\"]]}]}",
          "p_cases.json:4: \"runs\": \"P\" is not NAME=VALUE"},
-        {"a misspelt word", head + "   \"expect\": {\"results\": {\n     \"overheat\": \"HIHG\"}}}]}",
+        {"a misspelt word",
+         head + "   \"expect\": {\"results\": {\n     \"overheat\": \"HIHG\"}}}]}",
          "p_cases.json:5: \"overheat\": not a certainty"},
         {"a certainty above FULL", head + "   \"expect\": {\"results\": {\"overheat\": 1.5}}}]}",
          "p_cases.json:4: \"overheat\": a certainty lies from 0 (NULL) to 1 (FULL)"},
@@ -110,7 +111,8 @@ TEST(VornCases, AFailureNamesTheFirstDifference) {
     struct Row {
         std::string expect, difference;
     } table[] = {
-        {"\"results\": {\"pumpon\": \"HIGH\", \"normalwater\": \"NULL\", \"overheat\": \"NORMAL\"}, "
+        {"\"results\": {\"pumpon\": \"HIGH\", \"normalwater\": \"NULL\", \"overheat\": "
+         "\"NORMAL\"}, "
          "\"lines\": [\"pump on: 0.750\"], \"containing\": [\"checking\"], "
          "\"facts\": {\"water\": {\"value\": 70, \"certainty\": \"FULL\", \"level\": \"normal\"}}",
          ""},
@@ -120,15 +122,16 @@ TEST(VornCases, AFailureNamesTheFirstDifference) {
          "result normalwater: expected [0.2,0.3], got NULL (0.000)"},
         {"\"lines\": [\"pump on\"]", "line \"pump on\": expected, not written"},
         {"\"containing\": [\"alarm\"]", "a line containing \"alarm\": expected, none written"},
-        {"\"facts\": {\"water\": {\"value\": [80, 90]}}", "fact water value: expected [80,90], got 70"},
+        {"\"facts\": {\"water\": {\"value\": [80, 90]}}",
+         "fact water value: expected [80,90], got 70"},
         {"\"facts\": {\"water\": {\"level\": \"high\"}}",
          "fact water level: expected high, got normal"},
         {"\"facts\": {\"press\": {\"level\": 1}}",
          "fact press: expected, the program has no such fact"},
     };
     for (const Row& row : table) {
-        auto cases =
-            Parse("{\"cases\": [{\"name\": \"a\", " + runs + ", \"expect\": {" + row.expect + "}}]}");
+        auto cases = Parse("{\"cases\": [{\"name\": \"a\", " + runs + ", \"expect\": {" +
+                           row.expect + "}}]}");
         ASSERT_EQ(cases.size(), 1u) << row.expect;
         EXPECT_EQ(vs::FirstDifference(cases[0], PlantReport(), kNames), row.difference)
             << row.expect;
@@ -142,7 +145,7 @@ TEST(VornCases, AFailureNamesTheFirstDifference) {
 TEST(VornCases, RulePartsAreFoundAsTheRuntimeNamesThem) {
     const std::string rules =
         "Rule 1\n"
-        "If a Then\n"                          // 2
+        "If a Then\n"  // 2
         "  // Else in a comment\n"
         "  IfAny b, c Then x = 1;\n"           // 4
         "  Otherwise put_box(\"Else If\");\n"  // 5
@@ -173,8 +176,8 @@ TEST(VornCases, RulePartsAreFoundAsTheRuntimeNamesThem) {
     a.ran = {{1, 1, "Then part of If"}, {1, 12, "Then part of IfXor"}};
     a.results = {{1, "overheat", 1.0, true}, {3, "pumpon", 0.0, false}};
     b.ran = {{1, 1, "Else part of If"}, {2, 1, "Then part of IfAny"}};
-    vs::Coverage cov =
-        vs::CoverageOf({{1, "/p/boiler.rul", rules}}, {"overheat", "b", "pumpon"}, "/p/plant.vrn", {a, b});
+    vs::Coverage cov = vs::CoverageOf({{1, "/p/boiler.rul", rules}}, {"overheat", "b", "pumpon"},
+                                      "/p/plant.vrn", {a, b});
     EXPECT_EQ(cov.lines, (std::vector<std::string>{
                              "/p/boiler.rul:4: rule 1: never ran in the cases",
                              "/p/boiler.rul:5: rule 1: never ran in the cases",
@@ -189,8 +192,9 @@ TEST(VornCases, RulePartsAreFoundAsTheRuntimeNamesThem) {
 // testsuites with the counts, a testcase per case with its name, class and
 // time, and a failure element with a message for each failed case.
 TEST(VornCases, JUnitXmlHasTheEssentialsOfTheSchema) {
-    std::string xml = vs::JUnitXml("plant", {{"hot <1> & \"dry\"", "", 0.25},
-                                             {"caf\xe9", "result overheat: expected >= HIGH", 0.5}});
+    std::string xml = vs::JUnitXml(
+        "plant",
+        {{"hot <1> & \"dry\"", "", 0.25}, {"caf\xe9", "result overheat: expected >= HIGH", 0.5}});
     EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u) << xml;
     // Well-formed: tags nest, and every & starts an entity.
     std::vector<std::string> open;
@@ -233,8 +237,8 @@ TEST(VornCases, ARecordedCaseReadsBackAndPasses) {
     Report r = PlantReport();
     r.results.push_back({2, "normalwater", 0.3333333, true});
     std::string text, error;
-    ASSERT_TRUE(vs::AppendCase("", "p_cases.json", vs::RecordCase("first", runs, r, kNames), text,
-                               error))
+    ASSERT_TRUE(
+        vs::AppendCase("", "p_cases.json", vs::RecordCase("first", runs, r, kNames), text, error))
         << error;
     ASSERT_TRUE(vs::AppendCase(text, "p_cases.json", vs::RecordCase("second", runs, r, kNames),
                                text, error))
