@@ -129,7 +129,7 @@ std::string RunProgram(const std::string& program, const std::string& dir, const
 }
 #else
 std::string RunProgram(const std::string&, const std::string&, const std::string&, Report&) {
-    return "vorn test runs the Linux program; on Windows use the workbench's Test Cases";
+    return "the Windows program reads no items from standard input";
 }
 #endif
 
@@ -192,6 +192,11 @@ int Record(const Opts& o, const Project& p, const std::string& program,
 }
 
 int Test(const Opts& o) {
+#ifdef _WIN32
+    // The Windows program is a window: it takes its items through DDE.
+    Fail("vorn test runs the Linux program; run it on Linux (or beside Wine)");
+    return 2;
+#endif
     if (PathTooLong(o.file)) return 2;
     Project p;
     if (int rc = OpenProject(o.file, p)) return rc;
