@@ -16,6 +16,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,7 @@ namespace {
 struct Opts {
     std::string file, cases, junit, only, record, vornPath;
     int jobs = 1;
+    int timeout = 60;
 };
 
 struct Project {
@@ -93,7 +95,7 @@ struct Outcome {
 // The program with `input` on its standard input and VORN_REPORT naming a
 // file in dir; its output is kept in dir. The report, or a failure.
 std::string RunProgram(const std::string& program, const std::string& dir, const std::string& input,
-                       Report& report) {
+                       int timeout, Report& report) {
     const std::string in = dir + "/in", out = dir + "/out", rep = dir + "/report.json";
     if (!WriteText(in, input)) return "cannot write " + in;
     std::vector<std::string> env;
@@ -114,9 +116,21 @@ std::string RunProgram(const std::string& program, const std::string& dir, const
     int e = posix_spawn(&pid, argv[0], &fa, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&fa);
     if (e != 0) return program + ": cannot run: " + std::strerror(e);
+    // A program that never ends (a loop in a rule) fails its case, not the run.
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return program + ": " + std::strerror(errno);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout);
+    for (;;) {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) return program + ": " + std::strerror(errno);
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            return "the program did not end within " + std::to_string(timeout) + " s";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return WIFEXITED(status)
                    ? "the program ended with status " + std::to_string(WEXITSTATUS(status))
@@ -128,7 +142,7 @@ std::string RunProgram(const std::string& program, const std::string& dir, const
     return "";
 }
 #else
-std::string RunProgram(const std::string&, const std::string&, const std::string&, Report&) {
+std::string RunProgram(const std::string&, const std::string&, const std::string&, int, Report&) {
     return "the Windows program reads no items from standard input";
 }
 #endif
@@ -168,7 +182,7 @@ int Record(const Opts& o, const Project& p, const std::string& program,
         return 2;
     }
     Report r;
-    std::string failure = RunProgram(program, dir.path, InputOf(runs), r);
+    std::string failure = RunProgram(program, dir.path, InputOf(runs), o.timeout, r);
     if (!failure.empty()) {
         Fail(failure);
         return 1;
@@ -250,7 +264,7 @@ int Test(const Opts& o) {
             std::error_code ec;
             fs::create_directory(sub, ec);
             auto t0 = std::chrono::steady_clock::now();
-            std::string failure = RunProgram(program, sub, InputOf(c.runs), out.report);
+            std::string failure = RunProgram(program, sub, InputOf(c.runs), o.timeout, out.report);
             out.reported = failure.empty();
             if (failure.empty()) failure = FirstDifference(c, out.report, p.results);
             out.junit = {
@@ -311,6 +325,9 @@ Run SetupTest(CLI::App& cmd) {
                    "run the NAME=VALUE groups of standard input and add a case of this name "
                    "expecting what the program concluded")
         ->type_name("NAME");
+    cmd.add_option("--timeout", o->timeout, "seconds a case's program may take (60)")
+        ->type_name("S")
+        ->check(CLI::Range(1, 86400));
     cmd.add_option("--vorn-path", o->vornPath, "the runtime's directory (as vorn run)")
         ->type_name("DIR");
     cmd.footer(

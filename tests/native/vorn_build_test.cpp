@@ -284,6 +284,15 @@ TEST_F(PlantExample, RecordedCasePassesUntilARuleChanges) {
                          "water moving\": expected, not written"),
               std::string::npos)
         << t.out;
+
+    // A rule that never ends fails its case once the time is up.
+    ChangeCircuitRules("put_box(\"circuit: burner off",
+                       "for (;;) {} put_box(\"circuit: burner off");
+    t = Vorn(d.str(), "test " + Q(proj + "/plant.vrn") + " --timeout 1");
+    EXPECT_EQ(t.code, 1) << t.out << t.err;
+    EXPECT_NE(t.out.find("case two runs: failed: the program did not end within 1 s\n"),
+              std::string::npos)
+        << t.out;
 }
 
 }  // namespace
