@@ -27,6 +27,7 @@
 #include "ddecom.h"
 #include "VornApi.h"
 #include "inf_eng.h"
+#include "report.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ void put_box(char* text) {
 #ifndef _WIN32
 
 void put_box(const char* text) {
+    vorn::ReportLine(text);
     fputs(text ? text : "", stdout);
     fputc('\n', stdout);
     fflush(stdout);
@@ -100,6 +102,7 @@ namespace {
 void RunMain() {
     vorn::StampTime();
     VORNmain();
+    vorn::ReportWrite();
     if (ActivatSB && vorn::trace_on) {
         char status[512];
         StatusText(status, sizeof status);
@@ -182,6 +185,7 @@ void Layout() {
 void RunMain() {
     vorn::StampTime();
     VORNmain();
+    vorn::ReportWrite();
     if (status) {
         char text[512];
         StatusText(text, sizeof text);
@@ -270,6 +274,7 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 void put_box(const char* text) {
+    vorn::ReportLine(text);
     AddLine(text ? text : "");
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "inf_eng.h"
+#include "report.h"
 
 INFERENCE_ENGINE::INFERENCE_ENGINE() : runs(0), passes(0), fired(0), settled(1), pool(nullptr) {
     description[0] = 0;
@@ -266,6 +267,7 @@ int Run::Finish() {
     }
     engine->passes = pass;
     engine->settled = settled;
+    ReportEngineRun(*this);
     if (trace_on) Explain(*this);
     Settle(*this);
     return settled;

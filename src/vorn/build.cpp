@@ -308,12 +308,11 @@ int CmdBuild(const Args& a) {
     return Build(p, stdout);
 }
 
-int CmdRun(const Args& a) {
+int BuildWhenStale(const std::string& file, const std::string* vornPath, std::string& program) {
     Options o;
-    if (!Parse(a, true, o)) {
-        Fail(kRunUsage);
-        return 2;
-    }
+    o.file = file;
+    o.hasPath = vornPath != nullptr;
+    if (vornPath) o.vornPath = *vornPath;
     // Standard output is the program's alone: the build speaks on standard error.
     Prepared p;
     if (int rc = Prepare(o, stderr, p)) return rc;
@@ -324,11 +323,23 @@ int CmdRun(const Args& a) {
             inputs.push_back(e.path().string());
     if (!ProgramIsCurrent(p.program, inputs))
         if (int rc = Build(p, stderr)) return rc;
-    std::vector<std::string> cmd = {p.program};
+    program = p.program;
+    return 0;
+}
+
+int CmdRun(const Args& a) {
+    Options o;
+    if (!Parse(a, true, o)) {
+        Fail(kRunUsage);
+        return 2;
+    }
+    std::string program;
+    if (int rc = BuildWhenStale(o.file, o.hasPath ? &o.vornPath : nullptr, program)) return rc;
+    std::vector<std::string> cmd = {program};
     cmd.insert(cmd.end(), o.programArgs.begin(), o.programArgs.end());
     const int status = Spawn(cmd, false);
     if (status < 0) {
-        Fail(p.program + ": cannot run: " + std::strerror(errno));
+        Fail(program + ": cannot run: " + std::strerror(errno));
         return 2;
     }
     return status;

@@ -39,6 +39,7 @@ const Command kCommands[] = {
      [](CLI::App& c) { return PassArgs(c, CmdBuild); }},
     {"run", "build the program when needed and run it",
      [](CLI::App& c) { return PassArgs(c, CmdRun); }},
+    {"test", "run the project's test cases, with the rule parts they never ran", SetupTest},
 };
 
 int Usage(const CLI::App& app, const CLI::Error& e) {

@@ -40,6 +40,11 @@ int CmdGenerate(const Args& a);
 // than what it is made of).
 int CmdBuild(const Args& a);
 int CmdRun(const Args& a);
+// What run does before it starts the program: builds it when it is older
+// than what it is made of (the build speaks on standard error). 0 with the
+// program's path, or run's exit code.
+int BuildWhenStale(const std::string& file, const std::string* vornPath, std::string& program);
+Run SetupTest(CLI::App& cmd);
 
 // "vorn: <text>" on standard error.
 void Fail(const std::string& text);

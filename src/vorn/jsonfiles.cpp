@@ -30,17 +30,7 @@ using Json = nlohmann::ordered_json;
 // ---- texts and numbers ----
 
 Json Text(std::string_view bytes) {
-    std::string s;
-    s.reserve(bytes.size());
-    for (unsigned char c : bytes) {
-        if (c < 0x80) {
-            s += char(c);
-        } else {
-            s += char(0xC0 | (c >> 6));
-            s += char(0x80 | (c & 0x3F));
-        }
-    }
-    return Json(std::move(s));
+    return Json(Utf8Of(bytes));
 }
 
 Json Field(const uint8_t* p, size_t width) {
@@ -740,6 +730,20 @@ bool LoadJson(std::string_view text, const JsonKind& kind, Bytes& out, std::stri
     }
     error = line;
     return false;
+}
+
+std::string Utf8Of(std::string_view bytes) {
+    std::string s;
+    s.reserve(bytes.size());
+    for (unsigned char c : bytes) {
+        if (c < 0x80) {
+            s += char(c);
+        } else {
+            s += char(0xC0 | (c >> 6));
+            s += char(0x80 | (c & 0x3F));
+        }
+    }
+    return s;
 }
 
 }  // namespace vs

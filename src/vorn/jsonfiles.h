@@ -40,4 +40,7 @@ int DumpFile(const std::string& path, const JsonKind& kind, const JsonSink& out)
 // key in error.
 bool LoadJson(std::string_view json, const JsonKind& kind, Bytes& out, std::string& error);
 
+// An 8-bit text as UTF-8 (a byte 0x80-0xFF is the code point U+0080-U+00FF).
+std::string Utf8Of(std::string_view bytes);
+
 }  // namespace vs

@@ -106,6 +106,17 @@ class PlantExample : public ::testing::Test {
         std::ofstream(d.Path("toolfile.tol"), std::ios::binary)
             .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
     }
+    // Replaces a text of the circuit's rules, dated after the program.
+    void ChangeCircuitRules(const std::string& from, const std::string& to) {
+        std::string rules = Slurp(proj + "/circuit.rul");
+        size_t at = rules.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        rules.replace(at, from.size(), to);
+        fs::file_time_type later =
+            fs::last_write_time(proj + "/apiplant") + std::chrono::seconds(2);
+        std::ofstream(proj + "/circuit.rul", std::ios::binary) << rules;
+        fs::last_write_time(proj + "/circuit.rul", later);
+    }
     ScratchDir d;
     std::string proj;
 };
@@ -151,13 +162,7 @@ TEST_F(PlantExample, RunBuildsOnceRunsAndRebuildsAfterAChange) {
     EXPECT_EQ(r.err.find("built "), std::string::npos) << r.err;
 
     // A rule changed after the build: built again, and the change is seen.
-    std::string rules = Slurp(proj + "/circuit.rul");
-    size_t at = rules.find("circuit: heating");
-    ASSERT_NE(at, std::string::npos);
-    rules.replace(at, 16, "circuit: HEATING");
-    fs::file_time_type later = fs::last_write_time(proj + "/apiplant") + std::chrono::seconds(2);
-    std::ofstream(proj + "/circuit.rul", std::ios::binary) << rules;
-    fs::last_write_time(proj + "/circuit.rul", later);
+    ChangeCircuitRules("circuit: heating", "circuit: HEATING");
     r = Vorn(d.str(), "run " + Q(proj + "/plant.vrn"), "T=70\nP=1.6\nOutside=2\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("built "), std::string::npos) << r.err;
@@ -191,6 +196,103 @@ TEST_F(PlantExample, FailuresAreToldApartByTheirStatus) {
         EXPECT_NE(r.err.find(c.said), std::string::npos) << c.name << "\n" << r.err;
         EXPECT_FALSE(fs::exists(proj + "/apiplant")) << c.name;
     }
+}
+
+// vorn test on the example: its own cases pass and reach every rule part;
+// a failing case, a rule no case reaches, --case, --junit and -j.
+TEST_F(PlantExample, TestRunsTheCasesAndNamesWhatNeverRan) {
+    fs::copy_file(EXAMPLES_DIR "/plant/plant_cases.json", proj + "/plant_cases.json");
+    Outcome t = Vorn(d.str(), "test " + Q(proj + "/plant.vrn") + " -j 2 --junit junit.xml");
+    ASSERT_EQ(t.code, 0) << t.out << t.err;
+    EXPECT_NE(t.out.find(proj + "/plant_cases.json:4: case cold morning: passed\n"),
+              std::string::npos)
+        << t.out;
+    EXPECT_NE(t.out.find("5 cases: 5 passed, 0 failed; coverage: 12 of 12 rule parts ran, 10 of "
+                         "10 results concluded\n"),
+              std::string::npos)
+        << t.out;
+    EXPECT_NE(
+        Slurp(d.Path("junit.xml")).find("<testsuite name=\"plant\" tests=\"5\" failures=\"0\""),
+        std::string::npos);
+
+    // One case that fails on its second run's conclusion, one that passes:
+    // the warm water never makes Rule 2 of the boiler conclude coldwater.
+    std::ofstream(d.Path("mine.json")) << R"({"cases": [
+  {"name": "warm",
+   "runs": [["T=91", "P=2.5", "Outside=12"], ["T=70", "P=1.6", "Outside=2"]],
+   "expect": {"results": {"burneron": "FULL", "pumpon": [0.7, 0.8]},
+              "lines": ["pump on: 0.750"]}},
+  {"name": "wrong",
+   "runs": [["T=70", "P=1.6", "Outside=2"]],
+   "expect": {"results": {"heatdemand": "FULL"}}}]}
+)";
+    t = Vorn(d.str(), "test " + Q(proj + "/plant.vrn") + " mine.json --junit junit.xml");
+    EXPECT_EQ(t.code, 1) << t.out << t.err;
+    EXPECT_NE(t.out.find("mine.json:2: case warm: passed\n"), std::string::npos) << t.out;
+    EXPECT_NE(t.out.find("mine.json:6: case wrong: failed: result heatdemand: expected FULL, got "
+                         "HIGH (0.750)\n"),
+              std::string::npos)
+        << t.out;
+    EXPECT_NE(t.out.find(proj + "/boiler.rul:10: rule 2: never ran in the cases\n"),
+              std::string::npos)
+        << t.out;
+    EXPECT_NE(t.out.find("result coldwater: never concluded in the cases\n"), std::string::npos)
+        << t.out;
+    std::string xml = Slurp(d.Path("junit.xml"));
+    EXPECT_NE(xml.find("tests=\"2\" failures=\"1\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<failure message=\"result heatdemand: expected FULL, got HIGH (0.750)\""),
+              std::string::npos)
+        << xml;
+
+    t = Vorn(d.str(), "test " + Q(proj + "/plant.vrn") + " mine.json --case warm");
+    EXPECT_EQ(t.code, 0) << t.out << t.err;
+    EXPECT_EQ(t.out.find("wrong"), std::string::npos) << t.out;
+    t = Vorn(d.str(), "test " + Q(proj + "/plant.vrn") + " mine.json --case none");
+    EXPECT_EQ(t.code, 2);
+    EXPECT_NE(t.err.find("mine.json: no case named \"none\""), std::string::npos) << t.err;
+
+    // A result the project does not have is refused before anything runs.
+    std::ofstream(d.Path("bad.json"))
+        << "{\"cases\": [{\"name\": \"x\", \"runs\": [[]],\n \"expect\": {\"results\": "
+           "{\"overhaet\": \"FULL\"}}}]}";
+    t = Vorn(d.str(), "test " + Q(proj + "/plant.vrn") + " bad.json");
+    EXPECT_EQ(t.code, 2);
+    EXPECT_NE(t.err.find("bad.json:2: \"overhaet\": not a result of the project"),
+              std::string::npos)
+        << t.err;
+}
+
+// --record stores what the program concluded for stdin's groups; vorn test
+// then passes on it, and fails once a rule concludes otherwise.
+TEST_F(PlantExample, RecordedCasePassesUntilARuleChanges) {
+    Outcome r = Vorn(d.str(), "test --record 'two runs' " + Q(proj + "/plant.vrn"), kItems);
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, proj + "/plant_cases.json: case two runs recorded (2 runs)\n");
+    r = Vorn(d.str(), "test --record 'two runs' " + Q(proj + "/plant.vrn"), kItems);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("a case named \"two runs\" is there already"), std::string::npos) << r.err;
+
+    Outcome t = Vorn(d.str(), "test " + Q(proj + "/plant.vrn"));
+    EXPECT_EQ(t.code, 0) << t.out << t.err;
+    EXPECT_NE(t.out.find("case two runs: passed"), std::string::npos) << t.out;
+
+    // Rule 1 of the circuit now says something else: the recorded case catches it.
+    ChangeCircuitRules("the pump keeps the water moving", "the pump runs");
+    t = Vorn(d.str(), "test " + Q(proj + "/plant.vrn"));
+    EXPECT_EQ(t.code, 1) << t.out << t.err;
+    EXPECT_NE(t.out.find("case two runs: failed: line \"circuit: burner off, the pump keeps the "
+                         "water moving\": expected, not written"),
+              std::string::npos)
+        << t.out;
+
+    // A rule that never ends fails its case once the time is up.
+    ChangeCircuitRules("put_box(\"circuit: burner off",
+                       "for (;;) {} put_box(\"circuit: burner off");
+    t = Vorn(d.str(), "test " + Q(proj + "/plant.vrn") + " --timeout 1");
+    EXPECT_EQ(t.code, 1) << t.out << t.err;
+    EXPECT_NE(t.out.find("case two runs: failed: the program did not end within 1 s\n"),
+              std::string::npos)
+        << t.out;
 }
 
 }  // namespace
