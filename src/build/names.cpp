@@ -101,8 +101,8 @@ std::vector<std::string> BadProjectNames(const ProjectFiles& pro) {
 int CheckProjectNames(const ProjectFiles& pro, Reporter& rep) {
     if (!HistoryLengthInRange(pro.DatHisLen)) {
         rep.Message(pro.VORNName + ": the value history length " + std::to_string(pro.DatHisLen) +
-                        " is out of range; it may be from " + std::to_string(kHistoryMin) +
-                        " to " + std::to_string(kHistoryMax) + ".",
+                        " is out of range; it may be from " + std::to_string(kHistoryMin) + " to " +
+                        std::to_string(kHistoryMax) + ".",
                     kCompileCaption, kCompileBox);
         return -1;
     }

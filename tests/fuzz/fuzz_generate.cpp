@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Fields: project base, system base, fact name, its knowledge type,
     // result, opposite, local variable, initial fact, type record, item
     // name, item type, service name, description, units.
-    const char* defaults[] = {"plant", "boiler", "Temp", "DETECTION", "Alarm", "Safe", "count",
+    const char* defaults[] = {"plant", "boiler", "Temp", "DETECTION", "Alarm", "Safe",  "count",
                               "Temp",  "Steam",  "T",    "double",    "Link",  "Water", "C"};
     const size_t widths[] = {40, 40, 69, 49, 49, 49, 254, 254, 49, 49, 99, 254, 69, 24};
     std::vector<std::string> f(std::begin(defaults), std::end(defaults));
@@ -96,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fs::create_directories(dir);
     if (!fs::exists(vorn)) {
         fs::create_directories(vorn);
-        for (const char* t : {"ddecom1", "ddecom2", "ddecom3", "ddecom4", "consts1", "consts2",
-                              "consts3"})
+        for (const char* t :
+             {"ddecom1", "ddecom2", "ddecom3", "ddecom4", "consts1", "consts2", "consts3"})
             fuzz::Put(vorn + "/" + t + ".dat", std::string("//\n"));
     }
     auto at = [&](const std::string& name) { return dir + "/" + name; };

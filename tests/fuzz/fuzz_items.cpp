@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "rb");
     if (!in) return 0;
     const vorn::ItemType types[] = {
-        {vorn::ItemType::Text, 0, false},     {vorn::ItemType::Integer, 2, false},
-        {vorn::ItemType::Integer, 4, false},  {vorn::ItemType::Integer, 8, false},
-        {vorn::ItemType::Floating, 0, true},  {vorn::ItemType::Floating, 0, false},
+        {vorn::ItemType::Text, 0, false},    {vorn::ItemType::Integer, 2, false},
+        {vorn::ItemType::Integer, 4, false}, {vorn::ItemType::Integer, 8, false},
+        {vorn::ItemType::Floating, 0, true}, {vorn::ItemType::Floating, 0, false},
     };
     vorn::LineReader reader(in);
     std::string line, problem;

@@ -22,9 +22,7 @@ class GenNames : public ::testing::Test {
     vs::ScriptedReporter rep;
     std::string vorn = d.Path("vorn");
 
-    vs::LseFile Boiler() {
-        return vs::DecodeLse(ReadBytes(p.Engines[0]));
-    }
+    vs::LseFile Boiler() { return vs::DecodeLse(ReadBytes(p.Engines[0])); }
     void SetBoiler(const vs::LseFile& s) { WriteBytes(p.Engines[0], vs::EncodeLse(s)); }
 };
 
@@ -72,8 +70,8 @@ const Injection kInjections[] = {
      "boiler.lse, opposite pair 1: second result \"Safe);system(\"x\"\""},
     {"LocalVariableName",
      [](GenNames& t) {
-         WriteBytes(t.d.Path("boiler.var"), vs::EncodeVars({{"count", "int", "0"},
-                                                         {"r=system(\"x\"),q", "int", "1"}}));
+         WriteBytes(t.d.Path("boiler.var"),
+                    vs::EncodeVars({{"count", "int", "0"}, {"r=system(\"x\"),q", "int", "1"}}));
      },
      "boiler.var, variable 2: Name \"r=system(\"x\"),q\""},
     {"InitialFactName",
@@ -82,7 +80,9 @@ const Injection kInjections[] = {
      },
      "boiler.ikw, initial fact 1: Fact \"Temp;x\""},
     {"KnowledgeTypeRecord",
-     [](GenNames& t) { WriteBytes(t.d.Path("pump.typ"), NameFile({"Flow", "A,B"})); },
+     [](GenNames& t) {
+         WriteBytes(t.d.Path("pump.typ"), NameFile({"Flow", "A,B"}));
+     },
      "pump.typ, knowledge type 2: Type \"A,B\""},
     {"DdeItemName",
      [](GenNames& t) {
@@ -101,8 +101,7 @@ const Injection kInjections[] = {
          t.p.Engines[0] = to;
      },
      "plant.vrn, system 1: base name \"bo$(id)iler\""},
-    {"ProjectBaseName",
-     [](GenNames& t) { t.p.VORNName = t.d.Path("pl\"ant.vrn"); },
+    {"ProjectBaseName", [](GenNames& t) { t.p.VORNName = t.d.Path("pl\"ant.vrn"); },
      "pl\"ant.vrn, the project: base name \"pl\"ant\""},
 };
 
@@ -117,8 +116,7 @@ TEST_P(GenInjection, RefusedNamingTheRecordAndNothingWritten) {
     EXPECT_EQ(vs::GenerateSources(p, vorn, d.str(), rep), -1);
     ASSERT_EQ(rep.shown.size(), 1u);
     EXPECT_EQ(rep.shown[0].caption, "Compile VORN");
-    EXPECT_NE(rep.shown[0].text.find(GetParam().where), std::string::npos)
-        << rep.shown[0].text;
+    EXPECT_NE(rep.shown[0].text.find(GetParam().where), std::string::npos) << rep.shown[0].text;
     for (const char* f : {"plantR.h", "plantR.cpp", "ddecom.h", "ddecom.cpp", "consts.h",
                           "vorn/VornApi.h", "Ktype.tmp"})
         EXPECT_FALSE(std::filesystem::exists(d.Path(f))) << f;
@@ -130,9 +128,9 @@ INSTANTIATE_TEST_SUITE_P(Table, GenInjection, ::testing::ValuesIn(kInjections),
 // A record that the generator skips (no initial value) is not checked; the
 // built-in and user types, "char" items and every name of the plant pass.
 TEST_F(GenNames, WhatIsNotWrittenIsNotChecked) {
-    WriteBytes(d.Path("boiler.ikw"), vs::EncodeInits({vs::NoInitialValue("no name at all"),
-                                                      {"Temp", "1", "  "},
-                                                      {"a b", "1", "0"}}));
+    WriteBytes(d.Path("boiler.ikw"),
+               vs::EncodeInits(
+                   {vs::NoInitialValue("no name at all"), {"Temp", "1", "  "}, {"a b", "1", "0"}}));
     EXPECT_TRUE(vs::BadProjectNames(p).empty());
     EXPECT_EQ(vs::GenerateSources(p, vorn, d.str(), rep), 0);
 }
@@ -153,9 +151,9 @@ TEST_F(GenNames, HistoryLengthOutOfRange) {
         p.DatHisLen = n;
         EXPECT_EQ(vs::GenerateSources(p, vorn, d.str(), r), -1) << n;
         ASSERT_EQ(r.shown.size(), 1u);
-        EXPECT_NE(r.shown[0].text.find("value history length " + std::to_string(n) +
-                                       " is out of range"),
-                  std::string::npos);
+        EXPECT_NE(
+            r.shown[0].text.find("value history length " + std::to_string(n) + " is out of range"),
+            std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(d.Path("consts.h")));
     }
     for (int32_t n : {vs::kHistoryMin, vs::kHistoryMax}) {
@@ -173,7 +171,9 @@ TEST_F(GenNames, TextsAreEscapedAsCStrings) {
                vs::EncodeDde({"x\"};int vs_pwn=system(\"touch /tmp/p\");char vs_q[]={\"\\",
                               {{"T", "double"}}}));
     auto s = Boiler();
-    s.Facts[0].Description = "two\r\nlines 100%\x01" "7";
+    s.Facts[0].Description =
+        "two\r\nlines 100%\x01"
+        "7";
     s.Facts[0].Units = "\"C\"\n";
     SetBoiler(s);
     ASSERT_EQ(vs::GenerateSources(p, vorn, d.str(), rep), 0);
