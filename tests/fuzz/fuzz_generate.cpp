@@ -125,18 +125,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p.ResAux = at("p.aux");
     p.DDEName = at("p.dde");
     p.Engines = {at(system + ".lse")};
-    const std::string names[] = {project, system, f[2], f[3], f[4], f[5],
-                                 f[6],    f[7],   f[8], f[9], f[10]};
+    const std::string names[] = {project, system, f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]};
     vs::ScriptedReporter rep;
     if (vs::GenerateSources(p, vorn, dir, rep) != 0) {
         fuzz::Check(rep.shown.size() == 1, "one refusal");
         fuzz::Check(std::any_of(std::begin(names), std::end(names),
-                                [](const std::string& n) { return !vs::IsCppIdentifier(n); }),
+                                [](const std::string& n) { return !vs::IsCppIdentifier(n); }) ||
+                        !vs::IsCppTypeName(f[10]),
                     "refused, though every name is an identifier");
         return 0;
     }
     fuzz::Check(rep.shown.empty(), "messages beside a build");
     for (const std::string& n : names) fuzz::Check(Spelling(n), "a name that is no identifier");
+    // The item's type: such words separated by single blanks.
+    for (size_t at = 0, blank;; at = blank + 1) {
+        blank = f[10].find(' ', at);
+        fuzz::Check(Spelling(f[10].substr(at, blank - at)), "a type that is no type name");
+        if (blank == std::string::npos) break;
+    }
 
     const std::string api = Read(vorn + "/VornApi.h");
     fuzz::Check(Unescaped(Literal(api, "char ItemVs[255]={\"", "\"};\r\n")) == f[11],
