@@ -27,6 +27,7 @@
 #include "ddecom.h"
 #include "VornApi.h"
 #include "inf_eng.h"
+#include "itemline.h"
 #include "report.h"
 
 namespace {
@@ -40,31 +41,66 @@ bool IsOn(const char* v) {
 // The item of a name or a number; -1 when there is none.
 int FindItem(const std::string& name) {
     int i = ItemNumber(name.c_str());
-    if (i >= 0) return i;
-    if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos) {
-        i = atoi(name.c_str());
-        if (i < numItems) return i;
+    return i >= 0 ? i : vorn::ItemIndex(name, numItems);
+}
+
+// An item's type, learned from what NewData does with it (the generated
+// sources say it nowhere else), on DDEinfo's own bytes, which are put back
+// afterwards: a text item keeps a difference between "A" and "B"; a
+// floating one between "0" and "0.5"; a float keeps none between "0.1" and
+// "0.10000000001"; a whole number's width is the bytes that "-1" sets.
+vorn::ItemType Probe(int i) {
+    typedef std::vector<unsigned char> Image;
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(&DDEinfo);
+    auto image = [&] { return Image(at, at + sizeof DDEinfo); };
+    auto set = [&](const char* text) {
+        std::vector<char> buf(text, text + strlen(text) + 1);
+        NewData(i, buf.data());
+        return image();
+    };
+    const Image saved = image();
+    vorn::ItemType t = {vorn::ItemType::Text, 0, false};
+    if (set("A") == set("B")) {
+        const Image zero = set("0");
+        if (zero != set("0.5")) {
+            t.kind = vorn::ItemType::Floating;
+            t.single = set("0.1") == set("0.10000000001");
+        } else {
+            t.kind = vorn::ItemType::Integer;
+            const Image minus = set("-1");
+            for (size_t k = 0; k < minus.size(); ++k) t.bytes += minus[k] != zero[k];
+        }
     }
-    return -1;
+    memcpy(reinterpret_cast<void*>(&DDEinfo), saved.data(), saved.size());
+    return t;
 }
 
-bool SetItem(int i, const char* value) {
-    if (i < 0 || i >= numItems) return false;
+std::vector<vorn::ItemType> item_type;
+
+const vorn::ItemType& TypeOf(int i) {
+    if (item_type.empty())
+        for (int k = 0; k < numItems; ++k) item_type.push_back(Probe(k));
+    return item_type[i];
+}
+
+void SetItem(int i, const std::string& value) {
     item_text[i] = value;
-    std::vector<char> buf(value, value + strlen(value) + 1);
+    std::vector<char> buf(value.begin(), value.end());
+    buf.push_back(0);
     NewData(i, buf.data());
-    return true;
 }
 
-// "NAME=VALUE"; false when it names no item.
-bool ApplyLine(std::string line) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+// "NAME=VALUE" applied; otherwise why not (the item is left as it was).
+std::string ApplyLine(const std::string& line) {
     size_t eq = line.find('=');
-    if (eq == std::string::npos) return false;
-    std::string name = line.substr(0, eq);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
-    return SetItem(FindItem(name), line.c_str() + eq + 1);
+    if (eq == std::string::npos) return "not an item";
+    const std::string name = vorn::Trimmed(line.substr(0, eq), true);
+    const int i = FindItem(name);
+    if (i < 0) return "not an item";
+    const std::string value = line.substr(eq + 1);
+    if (const char* why = vorn::ValueProblem(TypeOf(i), value)) return name + ": " + why;
+    SetItem(i, value);
+    return "";
 }
 
 void StatusText(char* out, size_t size) {
@@ -99,6 +135,22 @@ void vorn::TraceOut(const char* line) {
 }
 
 namespace {
+// A line of input (0: an argument) that was not applied, and why; the line
+// cut short and its control characters shown as "?".
+void Report(unsigned long number, const std::string& why, const std::string& line) {
+    if (why.empty()) return;
+    std::string shown = line.substr(0, 80);
+    for (size_t k = 0; k < shown.size(); ++k)
+        if (static_cast<unsigned char>(shown[k]) < 0x20) shown[k] = '?';
+    if (line.size() > shown.size()) shown += "...";
+    if (number)
+        fprintf(stderr, "%s: line %lu: %s: %s\n", ApVs, number, why.c_str(), shown.c_str());
+    else
+        fprintf(stderr, "%s: %s: %s\n", ApVs, why.c_str(), shown.c_str());
+}
+}  // namespace
+
+namespace {
 void RunMain() {
     vorn::StampTime();
     VORNmain();
@@ -116,25 +168,25 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "--trace") == 0)
             vorn::trace_on = 1;
-        else if (*argv[i] && !ApplyLine(argv[i]))
-            fprintf(stderr, "%s: not an item: %s\n", ApVs, argv[i]);
+        else if (*argv[i])
+            Report(0, ApplyLine(argv[i]), argv[i]);
     }
     if (isatty(0)) {
         RunMain();
         return 0;
     }
     int runs = 0, pending = 0;
-    char line[4096];
-    while (fgets(line, sizeof line, stdin)) {
-        std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        if (text.empty()) {
+    vorn::LineReader reader(stdin);
+    std::string line, problem;
+    while (reader.Next(line, problem)) {
+        if (problem.empty()) line = vorn::Trimmed(line, false);
+        if (problem.empty() && line.empty()) {
             RunMain();
             runs++;
             pending = 0;
             continue;
         }
-        if (!ApplyLine(text)) fprintf(stderr, "%s: not an item: %s\n", ApVs, text.c_str());
+        Report(reader.number(), problem.empty() ? ApplyLine(line) : problem, line);
         pending = 1;
     }
     if (pending || runs == 0) RunMain();
@@ -291,8 +343,11 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
     for (int i = 1; i < __argc; ++i) {
         if (strcmp(__argv[i], "--trace") == 0)
             vorn::trace_on = 1;
-        else if (*__argv[i] && !ApplyLine(__argv[i])) {
-            std::string t = std::string("Not an item: ") + __argv[i];
+        else if (*__argv[i]) {
+            std::string why = ApplyLine(__argv[i]);
+            if (why.empty()) continue;
+            std::string t =
+                (why == "not an item" ? std::string("Not an item") : why) + ": " + __argv[i];
             AddLine(t.c_str());
         }
     }

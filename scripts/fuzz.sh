@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 secs=${1:-20}
 shift || true
-all=(vrn lse fac names siz tol dde renumber checker json)
+all=(vrn lse fac names siz tol dde renumber checker json items generate)
 harnesses=("${all[@]}")
 [ $# -gt 0 ] && harnesses=("$@")
 

@@ -1,5 +1,6 @@
 #include "build/compile.h"
 
+#include "build/names.h"
 #include "build/support.h"
 #include "core/paths.h"
 
@@ -33,6 +34,7 @@ int GenerateSources(const ProjectFiles& pro, const std::string& vornPath,
         if (text) rep.Message(text, kCompileCaption, kCompileBox);
         return -1;
     };
+    if (CheckProjectNames(pro, rep) != 0) return -1;
     const BuildNames n = NamesOf(pro.VORNName);
     if (CrearRulesH(pro, n.RulesH, rep) != 0) return stop("Rules.h creation error");
     if (CrearRulesCpp(pro, n.RulesCpp, n.fnameH, rep) != 0) return stop("Rules.cpp creation error");

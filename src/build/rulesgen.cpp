@@ -1,6 +1,7 @@
 #include "build/rulesgen.h"
 
 #include "build/gentext.h"
+#include "core/cnames.h"
 #include "core/dat.h"
 #include "core/numbers.h"
 #include "core/paths.h"
@@ -64,12 +65,12 @@ bool ReadRecords(const std::string& path, Bytes& b) {
 }
 
 // A fact's own text as the format of the sprintf that copies it: a "%", a
-// quote or a backslash of the user's would otherwise be read as C syntax.
+// quote, a backslash or a line end of the user's would otherwise be read as
+// C syntax.
 std::string FormatLiteral(const std::string& text) {
     std::string lit;
-    for (char c : text) {
+    for (char c : CStringBody(text)) {
         if (c == '%') lit += '%';
-        if (c == '"' || c == '\\') lit += '\\';
         lit += c;
     }
     return lit;
@@ -99,11 +100,6 @@ void WriteFact(TextOut& out, const Dat& d) {
     };
     for (const auto& [field, v] : values)
         WriteFile(out, t + ".fact_value." + field + " = " + FormatNumber(v) + ";", 1);
-}
-
-// Pres of a record that carries no initial value: a blank, a "0", or none.
-bool NoValue(const std::string& pres) {
-    return pres.empty() || pres[0] == ' ' || pres[0] == '0';
 }
 
 int SystemSection(TextOut& out, int n, const std::string& lse, Reporter& rep) {
@@ -156,7 +152,7 @@ int SystemSection(TextOut& out, int n, const std::string& lse, Reporter& rep) {
     if (ReadRecords(s.InitName, initBytes)) {
         WriteFile(out, "//- Deduce Facts Values", 1);
         for (const I_K& k : DecodeInits(initBytes)) {
-            if (NoValue(k.Pres)) continue;
+            if (!HasInitialValue(k)) continue;
             WriteFile(out, k.K_Name + ".assign((double)" + k.K_Val + "," + k.Pres + ");", 1);
             WriteFile(out, "deduce(&" + k.K_Name + ");", 1);
             Return(out);

@@ -1,6 +1,7 @@
 #include "build/support.h"
 
 #include "build/gentext.h"
+#include "core/cnames.h"
 #include "core/paths.h"
 #include "core/safefile.h"
 #include "knowledge/ddefile.h"
@@ -202,7 +203,7 @@ int WriteVornApi(const std::string& ddeFile, const std::string& base, const std:
     WriteFile(out, "char ApVs[255]={" + q + "api" + base + q + "};", 1);
     DdeFile dde;
     if (!ReadDde(ddeFile, dde, rep)) return -1;
-    WriteFile(out, "char ItemVs[255]={" + q + dde.Name + q + "};", 1);
+    WriteFile(out, "char ItemVs[255]={" + q + CStringBody(dde.Name) + q + "};", 1);
     WriteFile(out, "#endif", 1);
     return Finish(out, rep) ? 0 : -1;
 }

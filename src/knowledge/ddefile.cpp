@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/cnames.h"
 #include "core/fileio.h"
 #include "knowledge/knwfiles.h"
 
@@ -70,6 +71,15 @@ bool DdeItems::Add(std::string_view name, std::string_view type) {
     }
     if (t.empty()) {
         Warn(rep_, "Type must be defined");
+        return false;
+    }
+    // A member of the generated structure: its type a word, its name an
+    // identifier.
+    if (!IsCppIdentifier(n) || !IsCppTypeName(t)) {
+        rep_.Message(IsCppIdentifier(n) ? "Type must be a C++ type name: words of letters, digits "
+                                          "and \"_\", separated by single blanks"
+                                        : NotIdentifierText("Name"),
+                     "New Dde", kOk | kIconWarning);
         return false;
     }
     auto listed =

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "core/cnames.h"
 #include "core/fileio.h"
 #include "core/paths.h"
 #include "knowledge/knwfiles.h"
@@ -95,6 +96,11 @@ FactsBase::Added FactsBase::Add(FactForm& f) {
         Warn("Name must be defined");
         return Added::Stopped;
     }
+    // The name and the type are C++ names in the generated sources.
+    if (!IsCppIdentifier(name)) {
+        rep_.Message(NotIdentifierText("Name"), "New Fact", kOk | kIconWarning);
+        return Added::Stopped;
+    }
     int found = FindFact(name);
     if (found >= 0) {
         if (rep_.Message("Fats already exist, modify?", "New Fact", kYesNo | kIconWarning) !=
@@ -110,6 +116,10 @@ FactsBase::Added FactsBase::Add(FactForm& f) {
     }
     if (!IsType(type)) {
         Warn("Fats Type not defined");
+        return Added::Stopped;
+    }
+    if (!IsCppIdentifier(type)) {
+        rep_.Message(NotIdentifierText("Knowledge Type"), "New Fact", kOk | kIconWarning);
         return Added::Stopped;
     }
     Knowrev = found >= 0;

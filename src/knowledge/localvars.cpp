@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/cnames.h"
 #include "core/fileio.h"
 #include "core/paths.h"
 #include "knowledge/ddefile.h"
@@ -29,6 +30,12 @@ bool LocalVars::Add(const V_V& v) {
                                              : nullptr;
     if (missing) {
         rep_.Message(missing, "New Var", kOk | kIconWarning);
+        return false;
+    }
+    // The name is declared in the generated sources; type and value are C++
+    // as the user writes them.
+    if (!IsCppIdentifier(add.Name)) {
+        rep_.Message(NotIdentifierText("Name"), "New Var", kOk | kIconWarning);
         return false;
     }
     auto same = std::find_if(vars.begin(), vars.end(),

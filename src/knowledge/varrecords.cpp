@@ -86,4 +86,8 @@ std::string FactRow(const I_K& k) {
     return Row(k.K_Name, k.K_Val, k.Pres.empty() ? " " : k.Pres);
 }
 
+bool HasInitialValue(const I_K& k) {
+    return !k.Pres.empty() && k.Pres[0] != ' ' && k.Pres[0] != '0';
+}
+
 }  // namespace vs

@@ -54,6 +54,9 @@ std::string VarRow(const V_V& v);
 // The record of a fact without an initial value: an empty K_Val and a Pres
 // of two blanks (the generator skips a Pres that begins with a blank).
 I_K NoInitialValue(std::string_view name);
+// Whether the generator writes the record: its Pres does not begin with a
+// blank or a "0" and is not empty.
+bool HasInitialValue(const I_K& k);
 // K_Name, separator, K_Val, separator, Pres (a single blank when empty); a
 // fact without an initial value shows a single blank as value and as
 // certainty.

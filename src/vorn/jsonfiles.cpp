@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 #include <vector>
 
 #include "build/toolfile.h"
@@ -16,6 +17,7 @@
 #include "core/paths.h"
 #include "core/safefile.h"
 #include "knowledge/ddefile.h"
+#include "knowledge/history.h"
 #include "knowledge/varrecords.h"
 #include "model/vsproject.h"
 #include "model/vssystems.h"
@@ -213,7 +215,7 @@ class Obj {
         if (!j.is_object()) Refuse(where_, std::string("an object expected, not ") + TypeName(j));
     }
     std::string Path(std::string_view key) const {
-        return where_.empty() ? std::string(key) : where_ + "." + std::string(key);
+        return where_.empty() ? Cut(key) : where_ + "." + Cut(key);
     }
     const Json* At(const char* key) const {
         auto it = j_.find(key);
@@ -426,7 +428,7 @@ Bytes VrnLoad(Obj& o) {
     f.ExtNum = o.Range("ExtNum", 0, 3, LastUsed(ext));
     f.Results = o.Texts("Results", kPathField);
     f.ResNum = o.Count("ResNum", f.Results.size(), "Results");
-    f.DatHisLen = o.Int("DatHisLen", 4);
+    f.DatHisLen = o.Range("DatHisLen", kHistoryMin, kHistoryMax, 4);
     return EncodeVrn(f);
 }
 
@@ -681,27 +683,92 @@ int DumpFile(const std::string& stored, const JsonKind& kind, const JsonSink& ou
     return 0;
 }
 
+namespace {
+
+// Keys of one object beyond any VORN record's; more would only make the
+// object's (ordered, linearly searched) key list slow to build.
+constexpr size_t kMostKeys = 64;
+
+// The parser's events into a tree, as nlohmann's own tree builder makes it,
+// refusing while parsing what no VORN file holds: nesting deeper than the
+// formats use, a key given twice (which value would count?), an object with
+// more keys than any record. Each check costs the same for every event, so
+// a text parses in time linear in its size.
+class CheckedTree {
+  public:
+    using Tree = nlohmann::detail::json_sax_dom_parser<Json>;
+    explicit CheckedTree(Json& j) : tree_(j) {}
+
+    bool null() { return tree_.null(); }
+    bool boolean(bool v) { return tree_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return tree_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return tree_.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const std::string& s) {
+        return tree_.number_float(v, s);
+    }
+    bool string(std::string& v) { return tree_.string(v); }
+    bool binary(Json::binary_t& v) { return tree_.binary(v); }
+    bool start_object(size_t n) {
+        Open();
+        keys_.emplace_back();
+        return tree_.start_object(n);
+    }
+    bool key(std::string& k) {
+        auto& seen = keys_.back();
+        if (!seen.insert(k).second) throw Refusal{Cut(k) + ": key given twice"};
+        if (seen.size() > kMostKeys)
+            throw Refusal{"an object of more than " + std::to_string(kMostKeys) +
+                          " keys; no VORN record has as many"};
+        return tree_.key(k);
+    }
+    bool end_object() {
+        keys_.pop_back();
+        --open_;
+        return tree_.end_object();
+    }
+    bool start_array(size_t n) {
+        Open();
+        return tree_.start_array(n);
+    }
+    bool end_array() {
+        --open_;
+        return tree_.end_array();
+    }
+    template <class Error>
+    bool parse_error(size_t at, const std::string& token, const Error& e) {
+        return tree_.parse_error(at, token, e);
+    }
+
+  private:
+    void Open() {
+        if (open_++ > 8) throw Refusal{"nested deeper than any VORN file"};
+    }
+    Tree tree_;
+    std::vector<std::unordered_set<std::string>> keys_;
+    int open_ = 0;
+};
+
+}  // namespace
+
+std::string Cut(std::string_view text, size_t most) {
+    if (text.size() <= most) return std::string(text);
+    // Not inside a UTF-8 sequence.
+    size_t at = most;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    return std::string(text.substr(0, at)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 bool LoadJson(std::string_view text, const JsonKind& kind, Bytes& out, std::string& error) {
-    // Nesting beyond what the formats use, and a key given twice (which
-    // value would count?), are refused while parsing.
-    std::vector<std::vector<std::string>> keys;
-    auto check = [&](int depth, Json::parse_event_t ev, Json& parsed) {
-        if (ev == Json::parse_event_t::object_start || ev == Json::parse_event_t::array_start) {
-            if (depth > 8) throw Refusal{"nested deeper than any VORN file"};
-            if (ev == Json::parse_event_t::object_start) keys.emplace_back();
-        } else if (ev == Json::parse_event_t::object_end) {
-            keys.pop_back();
-        } else if (ev == Json::parse_event_t::key && !keys.empty()) {
-            const std::string& k = parsed.get_ref<const std::string&>();
-            auto& seen = keys.back();
-            if (std::find(seen.begin(), seen.end(), k) != seen.end())
-                throw Refusal{k + ": key given twice"};
-            seen.push_back(k);
-        }
-        return true;
-    };
     try {
-        Json j = Json::parse(text.begin(), text.end(), check);
+        // The parser takes a zero byte for the end of the text: what followed
+        // it would be dropped unseen.
+        if (size_t zero = text.find('\0'); zero != std::string_view::npos)
+            throw Refusal{"not JSON: a zero byte at byte " + std::to_string(zero + 1)};
+        Json j;
+        CheckedTree tree(j);
+        // Strict: nothing but blanks may follow the value.
+        Json::sax_parse(text.begin(), text.end(), &tree, nlohmann::detail::input_format_t::json,
+                        true);
         Obj top(j, "");
         Bytes b = kind.load(top);
         top.Done();
@@ -728,7 +795,7 @@ bool LoadJson(std::string_view text, const JsonKind& kind, Bytes& out, std::stri
             line += char(c);
         }
     }
-    error = line;
+    error = Cut(line, kMessageMost);
     return false;
 }
 

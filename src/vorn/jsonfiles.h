@@ -18,6 +18,18 @@ namespace vs {
 
 struct JsonKind;
 
+// The most bytes `vorn load` reads: the JSON of the largest file the
+// workbench makes (a rule index of 1,000,000 rules gives about 150 MB) with a
+// wide margin.
+constexpr size_t kLoadMost = size_t(1) << 30;
+
+// The most bytes of a key quoted in a message, and of a whole message line.
+constexpr size_t kKeyMost = 60;
+constexpr size_t kMessageMost = 400;
+// The text, cut after `most` bytes (never inside a UTF-8 sequence) and then
+// followed by "... (N bytes)".
+std::string Cut(std::string_view text, size_t most = kKeyMost);
+
 // The kind of file an extension names (".vrn", ".aux", ".lse", ".siz",
 // ".fac", ".typ", ".rst", ".tag", ".dde", ".var", ".ikw", ".tol"), letter
 // case ignored; nullptr for any other.
@@ -38,6 +50,8 @@ int DumpFile(const std::string& path, const JsonKind& kind, const JsonSink& out)
 // does not fit the format (not JSON, an unknown key, a wrong type, a text
 // longer than its field, a count that disagrees), with one line naming the
 // key in error.
+// Not JSON also when anything but blanks follows the value, or when the text
+// holds a zero byte. Keys and texts quoted in the line are cut (Cut).
 bool LoadJson(std::string_view json, const JsonKind& kind, Bytes& out, std::string& error);
 
 // An 8-bit text as UTF-8 (a byte 0x80-0xFF is the code point U+0080-U+00FF).

@@ -1,5 +1,9 @@
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <new>
+#include <sys/stat.h>
 #include <memory>
 #include <string>
 
@@ -12,17 +16,28 @@ namespace vs {
 
 namespace {
 
-// The JSON text of a file, or of standard input for "-".
+// The JSON text of a file, or of standard input for "-"; EFBIG beyond
+// kLoadMost bytes.
 int ReadInput(const std::string& file, std::string& text) {
     if (file != "-") {
+        std::error_code ec;
+        uintmax_t size = std::filesystem::file_size(file, ec);
+        if (!ec && size > kLoadMost) return EFBIG;
         Bytes b;
         if (int err = ReadWhole(file, b)) return err;
         text.assign(b.begin(), b.end());
         return 0;
     }
+    // Standard input from a file: its size says it at once.
+    struct stat st;
+    if (fstat(fileno(stdin), &st) == 0 && S_ISREG(st.st_mode) && uintmax_t(st.st_size) > kLoadMost)
+        return EFBIG;
     char buf[64 * 1024];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, stdin)) > 0) text.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, stdin)) > 0) {
+        if (text.size() + n > kLoadMost) return EFBIG;
+        text.append(buf, n);
+    }
     return std::ferror(stdin) ? EIO : 0;
 }
 
@@ -35,12 +50,21 @@ int Load(const std::string& json, const std::string& out) {
     if (PathTooLong(out)) return 1;
     std::string text;
     if (int err = ReadInput(json, text)) {
-        Fail(json + ": " + SystemErrText(err));
+        Fail(json + ": " +
+             (err == EFBIG ? "more than " + std::to_string(kLoadMost) +
+                                 " bytes; no VORN file's JSON is as large"
+                           : SystemErrText(err)));
         return 1;
     }
     Bytes b;
     std::string error;
-    if (!LoadJson(text, *kind, b, error)) {
+    bool loaded = false;
+    try {
+        loaded = LoadJson(text, *kind, b, error);
+    } catch (const std::bad_alloc&) {
+        error = "not enough memory to read it";
+    }
+    if (!loaded) {
         Fail(json + ": " + error);
         return 1;
     }

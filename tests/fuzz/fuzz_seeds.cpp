@@ -169,6 +169,28 @@ int main(int argc, char** argv) {
         c[0] = char(c[0] | n);
         Seed("checker", name + ".rul", c + numbered);
     }
+    // Item lines as the generated program reads them.
+    Seed("items", "groups.txt", std::string("T=35\nNom=xyz\n  N=7\r\n\n2=4\nbogus=1\n"));
+    Seed("items", "bad.txt",
+         std::string("N=12abc\nN=2147483648\n4294967296=55\nT=1e999\nT= -0x1p3 \n\t\n") +
+             std::string("N=5\0x\n", 6));
+    // The generators' names, separated by zero bytes: a valid project, one
+    // with hostile names, one with texts that must be escaped.
+    auto fields = [](std::initializer_list<const char*> l) {
+        std::string r;
+        for (const char* f : l) r += std::string(f) + '\0';
+        return r;
+    };
+    Seed("generate", "plant.bin",
+         fields({"plant", "boiler", "Temp", "DETECTION", "Alarm", "Safe", "count", "Temp", "Steam",
+                 "T", "double", "Link", "Water temperature", "C"}));
+    Seed("generate", "hostile.bin",
+         fields({"pl\"ant", "bo$(id)iler", "Temp\r\n#error x", "int", "pumpon;int v", "Safe)",
+                 "a=1", "x y", "A,B", "T;int x", "int x;double", "x\"};", "a\\b\r\n%s", "\"C\""}));
+    Seed("generate", "escapes.bin",
+         fields({"plant", "boiler", "Temp", "DETECTION", "Alarm", "Safe", "count", "Temp", "Steam",
+                 "T", "double", "x\"};int p=system(\"id\");char q[]={\"", "two\r\nlines 100%",
+                 "\x01\"\\"}));
     // The JSON of every seed file of a kind `vorn load` writes, behind the
     // byte that picks its kind.
     for (const char* h : {"vrn", "lse", "fac", "names", "dde", "tol", "siz"}) {

@@ -330,7 +330,7 @@ const SavePath kPaths[] = {
          st->sys.VarState = 1;
          st->sys.GetVarName(dir + "/work");
          vars->Begin();
-         vars->Add({"new", "int", "2"});
+         vars->Add({"fresh", "int", "2"});  // "new" is a keyword: refused
          std::string work = dir + "/work";
          return SaveRun{{st->sys.VarFile, st->sys.VarName}, {}, [st, vars, work] {
                             return vars->Close(work);

@@ -105,3 +105,19 @@ TEST_F(GenCli, ZeroIsNoFailure) {
 }
 
 }  // namespace
+
+// A result name that would be code is refused before anything is written,
+// naming its file, record and field.
+TEST_F(GenCli, RefusesANameThatIsNoIdentifier) {
+    WriteBytes(p.ResAux, NameFile({"Alarm", "pumpon;int v=system(\"id>pr\");DATAFACTRESULT q"}));
+    Outcome r = RunIn(d, "generate plant.vrn --vorn-path vorn");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("vorn: Compile VORN: These names become C++ names"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("\n" + p.ResAux +
+                         ", result 2: Name \"pumpon;int v=system(\"id>pr\");DATAFACTRESULT q\""),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(d.Path("plantR.h")));
+}

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/cnames.h"
 #include "core/fileio.h"
 #include "knowledge/ddefile.h"
 #include "scratch_dir.h"
@@ -125,14 +126,21 @@ TEST_F(KnowledgeDdeDialog, AddKeepsNamesUniqueWithCaseAndCountsEveryAcceptedAdd)
     EXPECT_TRUE(rep.shown.empty());
 }
 
-TEST_F(KnowledgeDdeDialog, AddRefusesAnEmptyNameOrType) {
+TEST_F(KnowledgeDdeDialog, AddRefusesAnEmptyOrNonCppNameOrType) {
     Open("untitled.dde", 0);
     struct Case {
-        const char *name, *type, *text;
+        const char *name, *type;
+        std::string text;
     } cases[] = {
         {"", "int", "Name must be defined"},
         {"", "", "Name must be defined"},
         {"Level", "", "Type must be defined"},
+        // Name and type are C++ in the generated structure.
+        {"T;int x", "int", vs::NotIdentifierText("Name")},
+        {"2T", "int", vs::NotIdentifierText("Name")},
+        {"T", "int x=system(\"id\");int",
+         "Type must be a C++ type name: words of letters, digits and \"_\", separated by single "
+         "blanks"},
     };
     for (const auto& c : cases) {
         rep.shown.clear();

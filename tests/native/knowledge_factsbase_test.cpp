@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/cnames.h"
 #include "core/dat.h"
 #include "core/fileio.h"
 #include "knowledge/factsbase.h"
@@ -142,9 +143,13 @@ TEST_F(KnowledgeFactsBase, RefusalsChangeNothing) {
     Open({Fact("Temp", 1)});
     struct Case {
         FactForm form;
-        const char* text;
+        std::string text;
     } cases[] = {
         {Form(""), "Name must be defined"},
+        // The name is a C++ name in the generated sources.
+        {Form("pump on"), vs::NotIdentifierText("Name")},
+        {Form("Temp;system(\"x\")"), vs::NotIdentifierText("Name")},
+        {Form("int"), vs::NotIdentifierText("Name")},
         {Form("Flow", ""), "Type must be defined"},
         {Form("Flow", "DETECTIONS"), "Fats Type not defined"},
     };

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "core/cnames.h"
 #include "core/fileio.h"
 #include "knowledge/ddefile.h"
 #include "knowledge/history.h"
@@ -208,8 +209,12 @@ TEST_F(KnowledgeLocalVars, AddRefusesAnEmptyField) {
 
 TEST_F(KnowledgeLocalVars, BlanksInAnyFieldReachTheFileAsTyped) {
     Open({});
-    V_V v{"my var", "unsigned long", "DDEinfo.Level * 2 + 1"};
+    V_V v{"my_var", "unsigned long", "DDEinfo.Level * 2 + 1"};
     ASSERT_TRUE(vars.Add(v));
+    // But the name is declared as typed: it must be a C++ identifier.
+    EXPECT_FALSE(vars.Add({"my var", "int", "1"}));
+    ASSERT_EQ(rep.shown.size(), 1u);
+    EXPECT_EQ(rep.shown[0].text, vs::NotIdentifierText("Name"));
     ASSERT_TRUE(vars.Add({"x", "int", std::string(300, '9')}));
     ASSERT_TRUE(vars.Close(work));
     std::vector<V_V> copy = Copy();

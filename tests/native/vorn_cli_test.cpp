@@ -315,3 +315,19 @@ TEST(VornCli, DumpStreamsAHugeFile) {
         EXPECT_NE(ReadText(d.Path("tail.txt")).find("]\n}\n"), std::string::npos);
     }
 }
+
+// What is larger than any VORN file's JSON is refused before it is read, from
+// a file and from standard input redirected from one (a sparse file).
+TEST(VornCli, LoadRefusesAnInputBeyondItsLimit) {
+    ScratchDir d;
+    const std::string big = d.Path("big.json");
+    WriteText(big, "{}");
+    std::filesystem::resize_file(big, (uintmax_t(1) << 30) + 1);
+    const std::string want = ": more than 1073741824 bytes; no VORN file's JSON is as large\n";
+    Outcome r = RunVorn(d, "load " + Quoted(big) + " " + Quoted(d.Path("a.vrn")));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "vorn: " + big + want);
+    r = RunVorn(d, "load - " + Quoted(d.Path("a.vrn")) + " <" + Quoted(big));
+    EXPECT_EQ(r.err, "vorn: -" + want);
+    EXPECT_FALSE(std::filesystem::exists(d.Path("a.vrn")));
+}

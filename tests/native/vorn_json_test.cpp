@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "knowledge/history.h"
 #include "build/toolfile.h"
 #include "core/dat.h"
 #include "knowledge/ddefile.h"
@@ -111,7 +112,7 @@ TEST(VornJson, EveryKindAtItsFieldLimitsComesBackByteForByte) {
     vrn.ResAux = "";
     vrn.EngNum = 8;
     vrn.ExtNum = 3;
-    vrn.DatHisLen = std::numeric_limits<int32_t>::min();
+    vrn.DatHisLen = vs::kHistoryMax;
     vrn.Results = {path, "", "caf\xE9.rst"};
     vrn.ResNum = 3;
     ExpectRoundTrip(d, "limits.vrn", EncodeVrn(vrn));
@@ -243,6 +244,12 @@ TEST(VornJson, KindsByExtension) {
 }
 
 // Each JSON that does not fit gets its message, naming the key.
+std::string ManyKeys(int n) {
+    std::string s = "{";
+    for (int i = 0; i < n; ++i) s += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": 0";
+    return s + "}";
+}
+
 TEST(VornJson, MalformedInputsAreRefusedNamingTheKey) {
     const std::string vrnOk = R"({"MainName": "", "EngineNames": ["","","","","","","","",""],
         "ExternFiles": ["","","",""], "DDEName": "", "ResAux": "", "EngNum": 0, "ExtNum": 0,
@@ -283,6 +290,21 @@ TEST(VornJson, MalformedInputsAreRefusedNamingTheKey) {
         {".vrn", vrnWith("DatHisLen", "2147483648"),
          "DatHisLen: out of the range of a 32-bit integer"},
         {".vrn", vrnWith("DatHisLen", "null"), "DatHisLen: an integer expected, not null"},
+        {".vrn", vrnWith("DatHisLen", "2147483647"),
+         "DatHisLen: 2147483647 is not within 1 to 100000"},
+        {".vrn", vrnWith("DatHisLen", "0"), "DatHisLen: 0 is not within 1 to 100000"},
+        // Nothing may follow the value, not even behind a zero byte.
+        {".vrn", vrnOk + " x", "not JSON: "},
+        {".vrn", "{} {}", "not JSON: "},
+        {".vrn", std::string("{\"MainName\":\"a\"}\0garbage", 25),
+         "not JSON: a zero byte at byte 17"},
+        // A long key is cut in the message.
+        {".vrn", "{\"" + std::string(100000, 'k') + "\": 1}",
+         std::string(60, 'k') + "... (100000 bytes): unknown key"},
+        {".vrn",
+         "{\"" + std::string(100000, 'k') + "\": 1, \"" + std::string(100000, 'k') + "\": 2}",
+         std::string(60, 'k') + "... (100000 bytes): key given twice"},
+        {".lse", ManyKeys(65), "an object of more than 64 keys"},
         {".vrn", vrnWith("Results", "{}"), "Results: a list expected, not an object"},
         {".fac", "{\"Facts\": [" + fact + ", 3]}", "Facts[1]: an object expected, not a number"},
         {".fac", "{\"Facts\": [" + fact.substr(0, fact.size() - 1) + ", \"Idnet\": 2}]}",
@@ -313,6 +335,7 @@ TEST(VornJson, MalformedInputsAreRefusedNamingTheKey) {
         std::string error;
         EXPECT_FALSE(vs::LoadJson(c.json, *vs::KindOfFile(std::string("x") + c.ext), out, error));
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_LE(error.size(), vs::kMessageMost + 20);
         EXPECT_EQ(out, vs::Bytes({1, 2, 3}));
     }
     // The template itself fits.

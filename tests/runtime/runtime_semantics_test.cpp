@@ -288,6 +288,26 @@ TEST_F(Runtime, ItemValuesComeFromStandardInputInGroups) {
     EXPECT_NE(r.err.find("not an item: bogus=1"), std::string::npos) << r.err;
 }
 
+// Each line is read whole and checked against its item before it is
+// applied; a line that does not fit is reported with its number and ignored.
+TEST_F(Runtime, ItemLinesAreReadWholeAndChecked) {
+    Project p =
+        OneSystem("Rule 1\nEndRule\n", "\tShow(\"T\", DDEinfo.T);\n\tShow(\"N\", DDEinfo.N);\n");
+    const std::string input = "T=35\n \t N=7\n" + ("T=70" + std::string(5000, ' ') + "N=9\n") +
+                              "N=abc\nN=12abc\nN=2147483648\n4294967296=55\nT=1e999\n" +
+                              std::string("N=5\0x\n", 6) + "N=1.5\n\t\n2=-4\nT = 2.5 \n";
+    RunOutput r = Go(p, input);
+    EXPECT_EQ(r.out, "T=35.0000\nN=7.0000\nT=2.5000\nN=-4.0000\n");
+    for (const char* line :
+         {"line 3: T: not a number: T=70    ", "line 4: N: not a whole number: N=abc\n",
+          "line 5: N: not a whole number: N=12abc\n",
+          "line 6: N: out of the item's range: N=2147483648\n",
+          "line 7: not an item: 4294967296=55\n", "line 8: T: out of the item's range: T=1e999\n",
+          "line 9: holds a zero byte: N=5?x\n", "line 10: N: not a whole number: N=1.5\n"})
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+    EXPECT_EQ(r.err.find("line 11"), std::string::npos) << r.err;
+}
+
 TEST_F(Runtime, TraceExplainsWhyEachResultHolds) {
     Project p = OneSystem(kChain, "");
     p.systems[0].has_inits = true;

@@ -1,5 +1,6 @@
 // The Knowledge Type dialog: the types file in a sorted list, written back
 // whole on "Close" when it has changed.
+#include "core/cnames.h"
 #include "core/fixed.h"
 #include "knowledge/knwfiles.h"
 #include "knowledge/win32/dlg_helpers.h"
@@ -29,6 +30,11 @@ void OnInit(HWND dlg) {
 
 void OnAdd(HWND dlg) {
     std::string type = ItemText(dlg, IDC_KT_TYPE, vs::kNameRecord - 1);
+    // A type is a name of the generated enumeration.
+    if (!vs::IsCppIdentifier(type)) {
+        boxes.Message(vs::NotIdentifierText("Type"), "Knowledge Type", vs::kOk | vs::kIconWarning);
+        return;
+    }
     SendMessageA(List(dlg), LB_ADDSTRING, 0, LPARAM(type.c_str()));
     SetItemText(dlg, IDC_KT_TYPE, "");
     KTypemod = 1;

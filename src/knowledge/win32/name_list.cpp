@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include "core/cnames.h"
 #include "core/fixed.h"
 #include "knowledge/knwfiles.h"
 #include "knowledge/win32/dlg_helpers.h"
@@ -30,6 +31,10 @@ void OnAdd(const NameListKind& k, HWND dlg) {
     std::string name = ItemText(dlg, IDC_NL_EDIT, vs::kNameRecord - 1);
     if (name.empty()) {
         boxes.Message("Name must be defined", k.caption, vs::kOk | vs::kIconWarning);
+        return;
+    }
+    if (k.identifiers && !vs::IsCppIdentifier(name)) {
+        boxes.Message(vs::NotIdentifierText("Name"), k.caption, vs::kOk | vs::kIconWarning);
         return;
     }
     bool listed = FindRow(List(dlg), name, false) >= 0;

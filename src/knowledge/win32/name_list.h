@@ -18,6 +18,7 @@ struct NameListKind {
     std::string& fileName;
     int& type;  // 0 new, 1 open
     int& mod;
+    bool identifiers;  // the names are C++ names in the generated sources
 };
 
 INT_PTR NameListProc(const NameListKind& k, HWND dlg, UINT msg, WPARAM wp);

@@ -22,6 +22,7 @@ const NameListKind& Results() {
         vs::Ws().Hand.ResultFileName,
         ResType,
         Resultmod,
+        true,
     };
     return kind;
 }

@@ -22,6 +22,7 @@ const NameListKind& Tags() {
         TagsFileName,
         TagType,
         Tagmod,
+        false,
     };
     return kind;
 }
