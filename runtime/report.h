@@ -75,16 +75,19 @@ inline void ReportLine(const char* text) {
     if (!s.path.empty()) s.lines.push_back(text ? text : "");
 }
 
-// The end of one engine run: what ran and which results it touched.
+// A rule part that ran; the engine keeps no events while the trace is off.
+inline void ReportFired(const Run& run, const char* part) {
+    report::State& s = report::Get();
+    if (!s.path.empty()) s.ran.insert({report::SystemOf(run.engine), run.rule_no, part});
+}
+
+// The end of one engine run: which results it touched.
 inline void ReportEngineRun(const Run& run) {
     report::State& s = report::Get();
     if (s.path.empty()) return;
-    const int sys = report::SystemOf(run.engine);
-    for (const Event& e : run.events) {
-        if (e.kind == Event::kFired) s.ran.insert({sys, e.rule, e.what});
+    for (const Event& e : run.events)
         if (e.kind == Event::kResult && e.item)
             s.results.insert(static_cast<const DATAFACTRESULT*>(e.item));
-    }
     for (const DATAFACTRESULT* r : run.engine->concluded) {
         s.results.insert(r);
         s.concluded.insert(r);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "inf_eng.h"
+#include "report.h"
 
 namespace vorn {
 
@@ -86,6 +87,7 @@ void RecordFired(Run& run, const char* part, CERTAINTY c) {
     run.fired_since_sweep++;
     run.engine->fired++;
     if (run.cur) run.rules[run.cur->rule].fired_pass = run.pass;
+    ReportFired(run, part);
     if (!trace_on) return;
     Event e = Make(Event::kFired, run, part, "");
     e.after = c;
