@@ -166,12 +166,15 @@ TEST_F(Editor, AFailedSaveSaysWhyAndKeepsTheTextModified) {
     EXPECT_NE(Top(), nullptr);
 }
 
-TEST_F(Editor, FileCommandsStandStillWhileTheRuleEditorIsOpen) {
+// The rule editor saves and closes its rules text itself; any other editor
+// works as ever meanwhile (RuleBox.TheFrameWorksMeanwhileWithoutLosingTheRules).
+TEST_F(Editor, FileCommandsStandStillOnTheRuleEditorsText) {
     Start();
     WriteFile("a.cpp", "old");
     OpenThroughDialog(Path("a.cpp"));
     Type("new");
     vs::Ws().EditRule = 1;
+    hRulesText = Top();
     Command(IDM_SAVEFILE);
     Command(IDM_CLOSEFILE);
     SendMessageA(Top(), WM_SYSCOMMAND, SC_CLOSE, 0);

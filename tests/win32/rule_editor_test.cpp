@@ -483,18 +483,28 @@ TEST_F(RuleBox, TheFrameWorksMeanwhileWithoutLosingTheRules) {
         // The rules text window closes with the rule editor only.
         SendMessageA(w, WM_SYSCOMMAND, SC_CLOSE, 0);
         Command(IDM_CLOSEFILE);
+        Command(IDM_SAVEFILE);
         EXPECT_TRUE(IsWindow(w));
+        EXPECT_TRUE(dialogs.empty());
         Command(IDM_EXIT);
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text, "The rule editor is still open. Close it first.");
         EXPECT_TRUE(IsWindow(frame));
+        EXPECT_EQ(GetActiveWindow(), dlg);  // brought forward to be closed
+
+        // Any other editor saves and closes as ever meanwhile.
+        RestoreMdiCh(other);
+        answers = {IDNO};
+        Command(IDM_CLOSEFILE);
+        EXPECT_FALSE(IsWindow(other));
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1].text, "File Has been change. Save before Closing?\n\nuntitled");
 
         answers = {IDNO};
         SendMessageA(dlg, WM_CLOSE, 0, 0);
     });
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.size(), 3u);
     EXPECT_FALSE(IsWindow(w));
-    EXPECT_TRUE(IsWindow(other));
     EXPECT_EQ(vs::Ws().EditRule, 0);
 }
 

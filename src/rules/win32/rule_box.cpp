@@ -98,9 +98,15 @@ bool SavePrompt(RuleBox& b) {
     return SaveNow(b);
 }
 
+// The rules text window the editor follows from now on (null: none).
+void Follow(RuleBox& b, HWND w) {
+    b.text.Attach(w);
+    hRulesText = b.text.Window();
+}
+
 void CloseRulesWindow(RuleBox& b) {
     HWND w = b.text.Window();
-    b.text.Attach(nullptr);
+    Follow(b, nullptr);
     if (w && IsWindow(w)) DestroyMdiCh(w);
 }
 
@@ -129,6 +135,7 @@ void OnInit(HWND dlg) {
     // Owned by the frame, so that it stays above it, yet modeless to the
     // user: the rules are typed in the frame meanwhile.
     if (HWND owner = GetWindow(dlg, GW_OWNER)) EnableWindow(owner, TRUE);
+    Follow(Box(dlg), Box(dlg).text.Window());
     PlaceBeside(dlg, Box(dlg).text.Window());
     Box(dlg).ed.Begin();
     vs::Ws().EditRule = 1;
@@ -189,7 +196,7 @@ void OnNew(RuleBox& b) {
     b.ed.Reset();
     vs::Ws().EditRule = 1;
     HWND w = OpenEdit(vs::kUntitledRules);
-    b.text.Attach(w);
+    Follow(b, w);
     if (w) FlashWindow(w, TRUE);
     ShowRuleNum(b);
 }
@@ -307,6 +314,7 @@ void RuleBoxDialog(HWND owner) {
     // However the dialog ended, the editor commands work again.
     vs::Ws().EditRule = 0;
     openBox = nullptr;
+    hRulesText = nullptr;
 }
 
 void Rules(HWND frame) {

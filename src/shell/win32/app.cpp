@@ -5,13 +5,14 @@ HWND hFrame = nullptr;
 HWND hMdiC = nullptr;
 HWND hTool = nullptr;
 HWND hMessage = nullptr;
+HWND hRulesText = nullptr;
 int nt = 0;
 int EDC_ID = 50;
 DWORD Errval = 0;
 const char* const kAppTitle = "VornStudio 2.0a";
 
 void ResetHandles() {
-    hFrame = hMdiC = hTool = hMessage = nullptr;
+    hFrame = hMdiC = hTool = hMessage = hRulesText = nullptr;
     nt = 0;
     EDC_ID = 50;
     Errval = 0;

@@ -72,8 +72,9 @@ void OpenFile(HWND) {
     OpenEdit(name.c_str());
 }
 
+// The rule editor saves and closes its rules text itself, with its index.
 void SaveFile(HWND w) {
-    if (vs::Ws().EditRule == 1 || !IsEditor(w)) return;
+    if (w == hRulesText || !IsEditor(w)) return;
     std::string title = WindowTitle(w);
     if (title == "untitled") {
         SaveFileAs(w);
@@ -86,7 +87,7 @@ void SaveFile(HWND w) {
 }
 
 void SaveFileAs(HWND w) {
-    if (vs::Ws().EditRule == 1 || !IsEditor(w)) return;
+    if (w == hRulesText || !IsEditor(w)) return;
     std::string name;
     if (AskName(name) != 0) return;
     SetWindowTextA(w, name.c_str());
@@ -112,7 +113,7 @@ int AskSaveEditor(HWND w) {
 }
 
 int CloseFile(HWND w) {
-    if (vs::Ws().EditRule == 1) return 0;
+    if (w == hRulesText) return 1;
     if (AskSaveEditor(w) == IDCANCEL) return 1;
     vs::Ws().EditState = 0;
     if (HWND edit = GetWindow(w, GW_CHILD)) DestroyWindow(edit);

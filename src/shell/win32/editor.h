@@ -26,5 +26,7 @@ HWND OpenEdit(const char* name);
 void OpenFile(HWND frame);
 void SaveFile(HWND window);
 void SaveFileAs(HWND window);
-int CloseFile(HWND window);  // 1 when the user cancelled
-int DestroyMdiE();           // 1 when the user cancelled
+// 1 when the user cancelled, or for the rule editor's rules text, which
+// closes with the rule editor only.
+int CloseFile(HWND window);
+int DestroyMdiE();  // 1 when the user cancelled

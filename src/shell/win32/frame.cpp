@@ -143,7 +143,7 @@ void SaveFileAsCmd(HWND) {
 }
 
 void CloseFileCmd(HWND) {
-    if (vs::Ws().EditRule != 1) DestroyMdiE();
+    DestroyMdiE();
 }
 
 void EditCmd(HWND, int id) {
