@@ -23,11 +23,12 @@ static bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-double ParseNumber(std::string_view text) {
-    text = text.substr(0, kNumberChars);
+// The number at the start of text (blanks skipped) as from_chars takes it,
+// in num; returns where it ends, or npos when there is none.
+static size_t ScanNumber(std::string_view text, std::string& num) {
     size_t i = 0, n = text.size();
     while (i < n && IsBlank(text[i])) ++i;
-    std::string num;  // sign and mantissa as from_chars takes them (no '+')
+    // Sign and mantissa as from_chars takes them (no '+').
     if (i < n && (text[i] == '+' || text[i] == '-')) {
         if (text[i] == '-') num += '-';
         ++i;
@@ -38,7 +39,7 @@ double ParseNumber(std::string_view text) {
         num += text[i++];
         while (i < n && IsDigit(text[i])) num += text[i++], ++digits;
     }
-    if (digits == 0) return 0;
+    if (digits == 0) return std::string_view::npos;
     // An exponent counts only with at least one digit: "2e" reads as 2.
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         size_t j = i + 1;
@@ -46,11 +47,30 @@ double ParseNumber(std::string_view text) {
         if (j < n && (text[j] == '+' || text[j] == '-')) exp += text[j++];
         size_t start = j;
         while (j < n && IsDigit(text[j])) exp += text[j++];
-        if (j > start) num += exp;
+        if (j > start) {
+            num += exp;
+            i = j;
+        }
     }
+    return i;
+}
+
+double ParseNumber(std::string_view text) {
+    std::string num;
+    if (ScanNumber(text.substr(0, kNumberChars), num) == std::string_view::npos) return 0;
     double v = 0;
     auto r = std::from_chars(num.data(), num.data() + num.size(), v);
     return r.ec == std::errc() ? v : 0;
+}
+
+bool IsNumberText(std::string_view text) {
+    std::string num;
+    size_t end = ScanNumber(text.substr(0, kNumberChars), num);
+    if (end == std::string_view::npos) end = 0;
+    for (size_t i = end; i < text.size(); ++i)
+        if (!IsBlank(text[i])) return false;
+    double v = 0;
+    return end == 0 || std::from_chars(num.data(), num.data() + num.size(), v).ec == std::errc();
 }
 
 int32_t ParseInteger(std::string_view text) {

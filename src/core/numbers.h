@@ -21,6 +21,9 @@ std::string FormatInteger(int32_t v);
 // The decimal number at the start of the first kNumberChars characters (blanks
 // skipped, trailing text ignored); 0 when there is none or it is out of range.
 double ParseNumber(std::string_view text);
+// The text is blank (read as 0) or holds a number ParseNumber reads whole,
+// with nothing but blanks after it.
+bool IsNumberText(std::string_view text);
 // ParseNumber truncated toward zero, held to the 32-bit range.
 int32_t ParseInteger(std::string_view text);
 

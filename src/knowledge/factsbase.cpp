@@ -122,6 +122,7 @@ FactsBase::Added FactsBase::Add(FactForm& f) {
         rep_.Message(NotIdentifierText("Knowledge Type"), "New Fact", kOk | kIconWarning);
         return Added::Stopped;
     }
+    if (!NumbersStand(f)) return Added::Stopped;
     Knowrev = found >= 0;
     Knownum = found;
 
@@ -157,6 +158,31 @@ FactsBase::Added FactsBase::Add(FactForm& f) {
         facts.push_back(name);
     Knowrev = 0;
     return done;
+}
+
+bool FactsBase::NumbersStand(const FactForm& f) const {
+    // Named as the dialog labels them.
+    const std::pair<const std::string FactForm::*, const char*> numbers[] = {
+        {&FactForm::inf_limit, "Lower Limit"},
+        {&FactForm::sup_limit, "Higher Limit"},
+        {&FactForm::Step, "Step"},
+        {&FactForm::Interval, "Interval Validity"},
+        {&FactForm::lowest, "lowest"},
+        {&FactForm::low, "low"},
+        {&FactForm::normal, "normal"},
+        {&FactForm::high, "high"},
+        {&FactForm::highest, "highest"},
+    };
+    for (const auto& [field, label] : numbers) {
+        if (IsNumberText(f.*field)) continue;
+        Warn((std::string(label) + " must be a number").c_str());
+        return false;
+    }
+    if (ParseNumber(f.inf_limit) > ParseNumber(f.sup_limit)) {
+        Warn("Lower Limit must not be above Higher Limit");
+        return false;
+    }
+    return true;
 }
 
 bool FactsBase::Write(const Dat& d) {

@@ -57,6 +57,9 @@ class FactsBase {
 
   private:
     void Warn(const char* text) const;
+    // Every number field blank or a number, and the limits in order; false
+    // after a warning naming the field.
+    bool NumbersStand(const FactForm& f) const;
     // The file's whole records; false (reported) when it exists but cannot be read.
     bool Records(std::vector<Bytes>& out) const;
     bool Store(const std::vector<Bytes>& records);

@@ -1,22 +1,29 @@
 #include "knowledge/history.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace vs {
 
-int32_t ReadHistoryLength(std::string_view text) {
-    text = text.substr(0, kHistoryChars);
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+namespace {
+
+bool Blank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+}  // namespace
+
+std::optional<int32_t> ReadHistoryLength(std::string_view text) {
+    size_t i = 0, end = text.size();
+    while (i < end && Blank(text[i])) ++i;
+    while (end > i && Blank(text[end - 1])) --end;
+    if (i < end && text[i] == '+') ++i;
+    if (i == end) return std::nullopt;
     int64_t v = 0;
-    const int64_t limit = int64_t(std::numeric_limits<int32_t>::max()) + 1;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        v = std::min(v * 10 + (text[i] - '0'), limit);
-    if (negative) return int32_t(-v);
-    return int32_t(std::min(v, limit - 1));
+    for (; i < end; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        v = v * 10 + (text[i] - '0');
+        if (v > kHistoryMax) return std::nullopt;
+    }
+    if (v < kHistoryMin) return std::nullopt;
+    return int32_t(v);
 }
 
 }  // namespace vs

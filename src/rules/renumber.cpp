@@ -380,6 +380,9 @@ int SaveRulesFile(Lines& rules, RulesState& st, Reporter& rep, SaveErrors* errs,
     WorkText t(in.get(), f, window);
     st.RuleNum = NumberRules(t, rules, &idx, result);
     e.rules = t.Drain();
+    // Read to its end: closed before the new text takes its place, which
+    // Windows refuses while the file is open.
+    in.reset();
     if (e.rules) {
         rep.GetErr(e.rules);
         return SaveResult(e, errs);

@@ -21,11 +21,15 @@ class RulesText {
     virtual std::string TakeText() { return Text(); }
     // Lends the whole text for a moment, without a copy where it is held.
     virtual void Lend(const std::function<void(std::string_view)>& use) const { use(Text()); }
-    // Replaces the whole text; the window then shows its first line.
+    // Replaces the whole text; a window keeps its view and caret where it can.
     virtual void SetText(std::string text) = 0;
     // Scrolls so that line (0-based) is the fourth visible line; lines 0 to 2
     // leave the window at its first line.
     virtual void ScrollToFourth(int line) = 0;
+    // The caret's position in the text (the end where there is no caret),
+    // and putting it at pos, shown, the view otherwise left where it is.
+    virtual size_t Caret() const { return Text().size(); }
+    virtual void SetCaret(size_t) {}
 };
 
 // A rules text held in memory; TopLine is the first visible line.
@@ -40,8 +44,11 @@ class MemoryRulesText : public RulesText {
         TopLine = 0;
     }
     void ScrollToFourth(int line) override { TopLine = line > 3 ? line - 3 : 0; }
+    size_t Caret() const override { return caret < text_.size() ? caret : text_.size(); }
+    void SetCaret(size_t pos) override { caret = pos; }
     const std::string& text() const { return text_; }
     int TopLine = 0;
+    size_t caret = std::string::npos;  // the end of the text
 
   private:
     std::string text_;

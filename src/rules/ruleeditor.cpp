@@ -20,14 +20,34 @@ std::vector<rule_type> ReadIndex(const std::string& path) {
     return ReadRuleIndex(b);
 }
 
-// Appends s at the end of the text and shows it as the fourth line.
-void Append(RulesText& text, std::string_view s) {
-    std::string t = text.Text();
-    size_t at = t.size();
-    t += s;
-    int line = LineOfPos(t, at);
-    text.SetText(std::move(t));
-    text.ScrollToFourth(line);
+// Puts s on a line of its own at the caret: a line break before it when
+// text stands before the caret on its line, and one after it unless a line
+// end follows already. Returns where the caret goes: the start of the line
+// after s.
+size_t InsertLine(std::string& t, size_t at, std::string_view s) {
+    at = at < t.size() ? at : t.size();
+    std::string piece;
+    if (at > 0 && t[at - 1] != '\n') piece += "\r\n";
+    piece += s;
+    size_t follow = LineEndAt(t, at);
+    if (!follow) piece += "\r\n";
+    t.insert(at, piece);
+    return at + piece.size() + follow;
+}
+
+// The position just after the line of the n-th (0-based) "EndRule".
+size_t AfterEndRule(const std::string& t, size_t n) {
+    size_t at = t.find("EndRule");
+    for (; at != std::string::npos && n > 0; --n) at = t.find("EndRule", at + 7);
+    if (at == std::string::npos) return t.size();
+    return at + 7 + LineEndAt(t, at + 7);
+}
+
+size_t CountBefore(std::string_view t, std::string_view s, size_t before) {
+    size_t n = 0;
+    for (size_t at = t.find(s); at != std::string_view::npos && at < before; at = t.find(s, at + 1))
+        ++n;
+    return n;
 }
 
 }  // namespace
@@ -96,18 +116,35 @@ void RuleEditor::Begin() {
 std::string RuleEditor::AddRule() {
     ++st_.RuleNum;
     std::string header = "Rule " + std::to_string(st_.RuleNum);
-    Append(text_, header);
+    std::string t = text_.Text();
+    size_t at = text_.Caret();
+    size_t caret = InsertLine(t, at, header);
+    int line = LineOfPos(t, caret) - 1;  // the caret starts the line after it
+    text_.SetText(std::move(t));
+    text_.ScrollToFourth(line);
+    text_.SetCaret(caret);
     mod = 1;
     return header;
 }
 
 void RuleEditor::EndRule() {
+    std::string t = text_.Text();
+    size_t at = text_.Caret();
+    // Which "EndRule" it is stays true through the renumbering, which
+    // rewrites only the numbers of the headers.
+    size_t nth = CountBefore(t, "EndRule", at);
+    InsertLine(t, at, "EndRule");
+    text_.SetText(std::move(t));
     ReNumRules(text_, rules_, 0, st_, rep_);
+    text_.SetCaret(AfterEndRule(text_.Text(), nth));
     mod = 1;
 }
 
 void RuleEditor::AddTag(std::string_view tag) {
-    Append(text_, tag);
+    std::string t = text_.Text();
+    size_t caret = InsertLine(t, text_.Caret(), tag);
+    text_.SetText(std::move(t));
+    text_.SetCaret(caret);
     mod = 1;
 }
 
@@ -139,8 +176,16 @@ void RuleEditor::MoveRule(const std::function<bool(std::string& path)>& askFile)
     std::string path;
     if (!askFile(path)) return;
     std::string t = text_.Text();
-    if (auto r = FindRule(t, sel))
-        MoveRuleInto(path, std::string_view(t).substr(r->begin, r->end - r->begin), rep_);
+    auto r = FindRule(t, sel);
+    if (!r || MoveRuleInto(path, std::string_view(t).substr(r->begin, r->end - r->begin), rep_))
+        return;
+    // Numbered and indexed as a save of that file would, so that the build
+    // and the check see the same rules there.
+    RulesState target;
+    target.RuleFile = path;
+    target.RuleSize = RuleIndexName(path);
+    VectorLines names;
+    SaveRulesFile(names, target, rep_);
 }
 
 bool RuleEditor::Changed(bool windowModified) {

@@ -47,12 +47,14 @@ class RuleEditor {
     // Start of the dialog: the list from the index RuleSize (a missing one
     // leaves it empty), RuleNum the records read.
     void Begin();
-    // "Rule": appends the next header at the very end of the text and
-    // returns it ("Rule n").
+    // "Rule", "EndRule" and a double-clicked tag put their text on a line of
+    // its own at the caret (a line break first when the caret's line holds
+    // text before it) and leave the caret at the start of the next line.
+    // "Rule": the next header, shown as the fourth visible line; returns it
+    // ("Rule n").
     std::string AddRule();
-    // "EndRule": the numbering closes and renumbers the rules.
+    // "EndRule": then the numbering renumbers the rules.
     void EndRule();
-    // A tag double-clicked: its text at the very end, no separator.
     void AddTag(std::string_view tag);
     // "Remove Rule" on the selected rule; the index is rewritten at once,
     // the rules file only by a save. Nothing when no rule is selected or the
@@ -60,7 +62,8 @@ class RuleEditor {
     // it was before is kept until the text is saved or given up.
     void RemoveRule();
     // "Move Rule": the selected rule's text added to the file that askFile
-    // names; the current text, its index and `mod` stay as they are.
+    // names, which is then renumbered and its index written; the current
+    // text, its index and `mod` stay as they are.
     void MoveRule(const std::function<bool(std::string& path)>& askFile);
 
     // The first step of the save prompt: `mod`, taking the window's own

@@ -1,6 +1,7 @@
 // Help: the help engine's file and the user manual that stands in for it.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace vs {
 
@@ -15,5 +16,16 @@ std::string ManualSection(int context);
 
 // A file address for a Windows path and a section: "file:///C:/a%20b/m.html#s".
 std::string ManualAddress(const std::string& windowsPath, int context);
+
+// The manual's HTML page as plain 8-bit text with CR LF line ends, for a
+// window that shows it without a browser: tags dropped, entities decoded,
+// characters beyond Latin-1 replaced by their nearest plain form. `at` is
+// where the section (ManualSection) begins, 0 for the contents or a section
+// the page does not hold.
+struct ManualText {
+    std::string text;
+    size_t at = 0;
+};
+ManualText ManualAsText(std::string_view html, int context);
 
 }  // namespace vs

@@ -56,6 +56,15 @@ TEST(KnowledgeNumbers, ReadsTheLeadingDecimalNumberOfFourteenCharacters) {
     for (const auto& c : cases) EXPECT_EQ(vs::ParseNumber(c.text), c.v) << '"' << c.text << '"';
 }
 
+// What a dialog may store: a blank field, or a number read whole.
+TEST(KnowledgeNumbers, ANumberTextIsReadWholeOrIsBlank) {
+    for (const char* yes : {"", "   ", "12.5", " -.5 ", "+3", "1e3", "7E-2", "0"})
+        EXPECT_TRUE(vs::IsNumberText(yes)) << '"' << yes << '"';
+    for (const char* no :
+         {"abc", "12abc", "1,5", "2e", "-", ".", "1 2", "1e999", "inf", "12345678901234567"})
+        EXPECT_FALSE(vs::IsNumberText(no)) << '"' << no << '"';
+}
+
 TEST(KnowledgeNumbers, IntegersTruncateTowardZeroWithinRange) {
     struct Case {
         const char* text;

@@ -82,3 +82,22 @@ TEST(Help, TheManualNamesEveryCommandAndDialog) {
     ASSERT_GT(names.size(), 60u);
     for (const auto& n : names) EXPECT_NE(manual.find(n), std::string::npos) << n;
 }
+
+// The manual as the workbench shows it without a browser: the body's text,
+// one blank line at most between blocks, 8-bit characters, and the section
+// asked for found by its anchor.
+TEST(Help, TheManualAsTextStartsTheSectionAtItsAnchor) {
+    const std::string html =
+        "<html><head><title>t</title><style>h2 { color: red; }</style></head>\n<body>\n"
+        "<h1>VornStudio \xe2\x80\x94 manual</h1>\n\n\n<p>Caf\xc3\xa9 &amp; &lt;rules&gt; "
+        "&#39;x&#x27;</p>\n<a id=\"commands\"></a>\n<h2>14. Commands</h2>\n"
+        "<p>\xe2\x80\x9cOpen\xe2\x80\x9d \xe2\x86\x92 \xe4\xb8\x80</p>\n</body>\n</html>\n";
+    const std::string text =
+        "VornStudio - manual\r\n\r\nCaf\xe9 & <rules> 'x'\r\n\r\n14. Commands\r\n"
+        "\"Open\" -> ?\r\n";
+    vs::ManualText m = vs::ManualAsText(html, vs::kHelpIndex);
+    EXPECT_EQ(m.text, text);
+    EXPECT_EQ(m.text.substr(m.at, 4), "\r\n14");
+    EXPECT_EQ(vs::ManualAsText(html, vs::kHelpContents).at, 0u);
+    EXPECT_EQ(vs::ManualAsText(html, vs::kHelpToolsBox).at, 0u);  // not in this page
+}

@@ -35,6 +35,13 @@ FactForm Form(const std::string& name, const std::string& type = "DETECTION",
     return f;
 }
 
+// A form for Flow with that text in one of its number fields.
+FactForm WithNumber(std::string FactForm::*field, const std::string& text) {
+    FactForm f = Form("Flow");
+    f.*field = text;
+    return f;
+}
+
 std::vector<vs::Dat> Stored(const std::string& path) {
     return vs::ReadDats(ReadBytes(path));
 }
@@ -152,6 +159,11 @@ TEST_F(KnowledgeFactsBase, RefusalsChangeNothing) {
         {Form("int"), vs::NotIdentifierText("Name")},
         {Form("Flow", ""), "Type must be defined"},
         {Form("Flow", "DETECTIONS"), "Fats Type not defined"},
+        {WithNumber(&FactForm::inf_limit, "abc"), "Lower Limit must be a number"},
+        {WithNumber(&FactForm::sup_limit, "12abc"), "Higher Limit must be a number"},
+        {WithNumber(&FactForm::Interval, "1 2"), "Interval Validity must be a number"},
+        {WithNumber(&FactForm::highest, "1e999"), "highest must be a number"},
+        {WithNumber(&FactForm::inf_limit, "5"), "Lower Limit must not be above Higher Limit"},
     };
     vs::Bytes before = ReadBytes(fac);
     for (auto& c : cases) {

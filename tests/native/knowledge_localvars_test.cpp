@@ -3,6 +3,8 @@
 // its working copy.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <random>
 
 #include "core/cnames.h"
@@ -109,23 +111,26 @@ TEST(KnowledgeVarRecords, KeptRecordsAreWhatTheRowsReadBackAsWithoutInnerBlanks)
               Fields(I_K{"A", "2 * x", "HIGH"}));
 }
 
-TEST(KnowledgeHistory, LengthIsTheIntegerAtTheStart) {
+// A length the built program can hold, typed as a whole number; anything
+// else is refused rather than read as 0 or as the 32-bit limit.
+TEST(KnowledgeHistory, LengthIsAWholeNumberFromOneToTenThousand) {
     struct Case {
         std::string text;
-        int32_t want;
+        std::optional<int32_t> want;
     } cases[] = {
         {"4", 4},
-        {"12abc", 12},
-        {"abc", 0},
-        {"", 0},
-        {"  \t-7x", -7},
+        {" 12 ", 12},
         {"+3", 3},
-        {"- 3", 0},
-        {"12.9", 12},
-        {"1e3", 1},
-        {"99999999999", 2147483647},
-        {"-99999999999", -2147483647 - 1},
-        {std::string(18, ' ') + "78", 7},  // only 19 characters are read
+        {"1", 1},
+        {"10000", 10000},
+        {"0", std::nullopt},
+        {"10001", std::nullopt},
+        {"-5", std::nullopt},
+        {"12abc", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"12.9", std::nullopt},
+        {"99999999999", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(vs::ReadHistoryLength(c.text), c.want) << c.text;
 }

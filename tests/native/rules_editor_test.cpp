@@ -136,24 +136,47 @@ TEST(RuleEditor, BeginListsTheIndexAndCountsEveryRecord) {
     EXPECT_EQ(e.ed.AddRule(), "Rule 4");
 }
 
-TEST(RuleEditor, HeadersAndTagsGoAtTheVeryEnd) {
-    ScratchDir d;
-    Editor e(d);
-    EXPECT_EQ(e.ed.AddRule(), "Rule 1");
-    EXPECT_EQ(e.text.text(), "Rule 1");
-    EXPECT_EQ(e.ed.mod, 1);
-
-    e.text.SetText("Rule 1\r\nA\r\n");
-    e.ed.EndRule();
-    EXPECT_EQ(e.text.text(), "Rule 1\r\nA\r\nEndRule\r\n");
-    e.text.SetText("Rule 1\r\nA\r\nEndRule");
-    EXPECT_EQ(e.ed.AddRule(), "Rule 2");
-    EXPECT_EQ(e.text.text(), "Rule 1\r\nA\r\nEndRuleRule 2");
-    e.ed.EndRule();
-    EXPECT_EQ(e.text.text(), "Rule 1\r\nA\r\nEndRuleRule 2EndRule\r\n");
-    EXPECT_EQ(e.list.All(), (Strings{"Rule 1", "Rule 2"}));
-    e.ed.AddTag("Temp");
-    EXPECT_EQ(e.text.text(), "Rule 1\r\nA\r\nEndRuleRule 2EndRule\r\nTemp");
+// "Rule", "EndRule" and a tag each take a line of their own at the caret,
+// whatever the caret's line holds, and the caret starts the next line.
+TEST(RuleEditor, HeadersEndsAndTagsGoOnALineOfTheirOwnAtTheCaret) {
+    const size_t end = std::string::npos;
+    struct {
+        const char* what;
+        std::string text;
+        size_t caret;
+        char button;  // 'R' Rule, 'E' EndRule, 'T' the tag Temp
+        std::string after;
+        size_t caretAfter;  // end: the end of the text
+    } cases[] = {
+        {"Rule on an empty text", "", end, 'R', "Rule 1\r\n", end},
+        {"EndRule after EndIf", "Rule 1\r\nIf a Then b EndIf", end, 'E',
+         "Rule 1\r\nIf a Then b EndIf\r\nEndRule\r\n", end},
+        {"EndRule on an empty line", "Rule 1\r\nA\r\n", end, 'E', "Rule 1\r\nA\r\nEndRule\r\n",
+         end},
+        {"Rule after a glued EndRule", "Rule 1\r\nA\r\nEndRule", end, 'R',
+         "Rule 1\r\nA\r\nEndRule\r\nRule 1\r\n", end},  // numbered at EndRule
+        {"a tag mid-line splits it", "If  Then", 3, 'T', "If \r\nTemp\r\n Then", 11},
+        {"before a line end, which it takes", "If a\r\nB", 4, 'T', "If a\r\nTemp\r\nB", 12},
+        // The caret stays after the EndRule put there, however the
+        // renumbering rewrote the headers before it.
+        {"EndRule in the middle, headers renumbered", "Rule 5\r\nA\r\nRule 9\r\nB\r\nEndRule\r\n",
+         11, 'E', "Rule 1\r\nA\r\nEndRule\r\nRule 2\r\nB\r\nEndRule\r\n", 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir d;
+        Editor e(d, c.text);
+        e.text.caret = c.caret;
+        if (c.button == 'R')
+            e.ed.AddRule();
+        else if (c.button == 'E')
+            e.ed.EndRule();
+        else
+            e.ed.AddTag("Temp");
+        EXPECT_EQ(e.text.text(), c.after);
+        EXPECT_EQ(e.text.Caret(), c.caretAfter == end ? c.after.size() : c.caretAfter);
+        EXPECT_EQ(e.ed.mod, 1);
+    }
 }
 
 TEST(RuleEditor, AHeaderFarDownIsShownAsTheFourthLine) {
@@ -171,7 +194,7 @@ TEST(RuleEditor, RemoveRuleRewritesTheIndexButNotTheRulesFile) {
     WriteText(d.Path("r.rul"), kThree);
     Editor e(d, kThree);
     e.ed.Begin();
-    e.ed.EndRule();  // lists the rules
+    vs::ReNumRules(e.text, e.list, 0, e.st, e.rep);  // lists the rules
     e.ed.mod = 0;
     e.list.Select(1);
     e.ed.RemoveRule();
@@ -267,21 +290,25 @@ TEST(RuleEditor, RemoveAndMoveDoNothingWithoutASelectionThatStands) {
     }
 }
 
-TEST(RuleEditor, MoveRuleCopiesTheRuleAndLeavesTheRestAlone) {
+TEST(RuleEditor, MoveRuleCopiesTheRuleAndNumbersTheTarget) {
     ScratchDir d;
     WriteText(d.Path("other.rul"), "Rule 1\r\nB\r\nEndRule\r\n");
     Editor e(d, kThree);
-    e.ed.EndRule();
+    vs::ReNumRules(e.text, e.list, 0, e.st, e.rep);
     e.ed.mod = 0;
     e.list.Select(2);
     e.ed.MoveRule([&](std::string& path) {
         path = d.Path("other.rul");
         return true;
     });
-    EXPECT_EQ(Slurp(d.Path("other.rul")), "Rule 1\r\nB\r\nEndRule\r\nRule 3\r\nC\r\nEndRule\r\n");
+    // Renumbered and indexed there: the build and the check see two rules.
+    EXPECT_EQ(Slurp(d.Path("other.rul")), "Rule 1\r\nB\r\nEndRule\r\nRule 2\r\nC\r\nEndRule\r\n");
+    auto index = vs::ReadRuleIndex(ReadBytes(d.Path("other.siz")));
+    ASSERT_EQ(index.size(), 2u);
+    EXPECT_EQ(index[1].name, "Rule 2");
     EXPECT_EQ(e.text.text(), kThree);
     EXPECT_EQ(e.ed.mod, 0);
-    EXPECT_FALSE(vs::FileExists(d.Path("other.siz")));
+    EXPECT_FALSE(vs::FileExists(d.Path("r.siz")));
     EXPECT_TRUE(e.rep.shown.empty());
 }
 

@@ -291,8 +291,8 @@ TEST(VornJson, MalformedInputsAreRefusedNamingTheKey) {
          "DatHisLen: out of the range of a 32-bit integer"},
         {".vrn", vrnWith("DatHisLen", "null"), "DatHisLen: an integer expected, not null"},
         {".vrn", vrnWith("DatHisLen", "2147483647"),
-         "DatHisLen: 2147483647 is not within 1 to 100000"},
-        {".vrn", vrnWith("DatHisLen", "0"), "DatHisLen: 0 is not within 1 to 100000"},
+         "DatHisLen: 2147483647 is not within 1 to 10000"},
+        {".vrn", vrnWith("DatHisLen", "0"), "DatHisLen: 0 is not within 1 to 10000"},
         // Nothing may follow the value, not even behind a zero byte.
         {".vrn", vrnOk + " x", "not JSON: "},
         {".vrn", "{} {}", "not JSON: "},

@@ -272,7 +272,7 @@ TEST_F(SystemCommands, DoubleClickActsOnTheKindOfLine) {
 
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0].name, "Rule_Box");
-    EXPECT_EQ(opened[0].owner, nullptr);
+    EXPECT_EQ(opened[0].owner, frame);  // above the frame, which stays usable
     EXPECT_EQ(opened[1].name, "Var_Box");
     EXPECT_EQ(opened[1].owner, nullptr);
 }

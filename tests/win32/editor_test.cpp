@@ -87,18 +87,22 @@ TEST_F(Editor, SaveAsRenamesTheWindowAndWrites) {
     EXPECT_FALSE(Modified());
 }
 
-TEST_F(Editor, ClosingModifiedUntitledWithYesAndNoNameClosesWithoutSaving) {
+// Yes, then no name: nothing was saved, so the window and its text stay,
+// as at Cancel. The question names the file.
+TEST_F(Editor, ClosingModifiedUntitledWithYesAndNoNameKeepsTheWindow) {
     Start();
     Command(IDM_NEWFILE);
-    Type("lost on purpose");
+    HWND w = Top();
+    Type("not lost");
     answers = {IDYES};
     Command(IDM_CLOSEFILE);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "File Has been change. Save before Closing?");
+    EXPECT_EQ(shown[0].text, "File Has been change. Save before Closing?\n\nuntitled");
     EXPECT_EQ(shown[0].caption, "Close notification");
     EXPECT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(Top(), nullptr);
-    EXPECT_EQ(vs::Ws().EditState, 0);
+    EXPECT_EQ(Top(), w);
+    EXPECT_TRUE(Modified());
+    EXPECT_EQ(vs::Ws().EditState, 1);
 }
 
 TEST_F(Editor, CancelOnCloseKeepsTheWindow) {
@@ -162,12 +166,15 @@ TEST_F(Editor, AFailedSaveSaysWhyAndKeepsTheTextModified) {
     EXPECT_NE(Top(), nullptr);
 }
 
-TEST_F(Editor, FileCommandsStandStillWhileTheRuleEditorIsOpen) {
+// The rule editor saves and closes its rules text itself; any other editor
+// works as ever meanwhile (RuleBox.TheFrameWorksMeanwhileWithoutLosingTheRules).
+TEST_F(Editor, FileCommandsStandStillOnTheRuleEditorsText) {
     Start();
     WriteFile("a.cpp", "old");
     OpenThroughDialog(Path("a.cpp"));
     Type("new");
     vs::Ws().EditRule = 1;
+    hRulesText = Top();
     Command(IDM_SAVEFILE);
     Command(IDM_CLOSEFILE);
     SendMessageA(Top(), WM_SYSCOMMAND, SC_CLOSE, 0);

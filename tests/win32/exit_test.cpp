@@ -13,10 +13,16 @@ std::vector<std::string> Texts(const std::vector<ShownBox>& shown) {
     return t;
 }
 
-const char kCloseQuestion[] =
-    "Close VORN Project: VORN Project has been changed. Save before Close?";
-const char kSystemQuestion[] = "Close VORN Project: Save Current VORN System";
-const char kFileQuestion[] = "Close notification: File Has been change. Save before Closing?";
+// Each question names the file it is about, after the question itself.
+std::string CloseQuestion(const std::string& name) {
+    return "Close VORN Project: VORN Project has been changed. Save before Close?\n\n" + name;
+}
+std::string SystemQuestion(const std::string& name) {
+    return "Close VORN System: Save Current VORN System\n\n" + name;
+}
+std::string FileQuestion(const std::string& name) {
+    return "Close notification: File Has been change. Save before Closing?\n\n" + name;
+}
 
 }  // namespace
 
@@ -54,7 +60,7 @@ TEST_F(ExitSequence, YesSavesTheProjectThenCloses) {
     OpenModifiedProject(Path("p.vrn"));
     answers = {IDYES};
     Exit();
-    EXPECT_EQ(Questions(), std::vector<std::string>{kCloseQuestion});
+    EXPECT_EQ(Questions(), std::vector<std::string>{CloseQuestion(Path("p.vrn"))});
     EXPECT_FALSE(FrameAlive());
     EXPECT_EQ(ReadFile(Path("p.vrn")).size(), 4096u);
 }
@@ -70,18 +76,49 @@ TEST_F(ExitSequence, CancelKeepsEverything) {
     EXPECT_TRUE(ReadFile(Path("p.vrn")).empty());
 }
 
-TEST_F(ExitSequence, CancelAtTheSystemKeepsItButTheProjectIsClosed) {
+// Everything is asked about before anything is closed: a Cancel at the
+// system or at an editor leaves the project open too, and the menus right.
+TEST_F(ExitSequence, CancelAnywhereKeepsEverythingOpen) {
+    for (int cancelAt : {1, 2}) {
+        SCOPED_TRACE(cancelAt);
+        Start();
+        OpenModifiedProject(Path("p.vrn"));
+        Systems().NameSys(Path("s.lse"));
+        Systems().EngineState = 1;
+        Systems().Engmod = 1;
+        HWND ed = MakeEditor(Path("notes.cpp").c_str(), "typed", true);
+        answers = {IDNO, cancelAt == 1 ? IDCANCEL : IDNO, IDCANCEL};
+        Exit();
+        std::vector<std::string> asked = {CloseQuestion(Path("p.vrn")),
+                                          SystemQuestion(Path("s.lse")),
+                                          FileQuestion(Path("notes.cpp"))};
+        asked.resize(size_t(cancelAt) + 1);
+        EXPECT_EQ(Questions(), asked);
+        EXPECT_TRUE(FrameAlive());
+        EXPECT_EQ(Project().VORNState, 1);
+        EXPECT_TRUE(IsWindow(HWND(Project().GetHwnd())));
+        EXPECT_EQ(Systems().EngineState, 1);
+        EXPECT_TRUE(IsWindow(ed));
+        TearDown();
+        SetUp();
+    }
+}
+
+// The window asked about is brought forward while its question is up.
+TEST_F(ExitSequence, TheEditorAskedAboutIsInFront) {
     Start();
-    OpenModifiedProject(Path("p.vrn"));
-    Systems().EngineState = 1;
-    Systems().Engmod = 1;
-    answers = {IDNO, IDCANCEL};
+    HWND below = MakeEditor(Path("below.cpp").c_str(), "below", true);
+    HWND top = MakeEditor(Path("top.cpp").c_str(), "top", false);
+    std::vector<HWND> inFront;
+    SetMessageBoxHook([&](HWND, const std::string& text, const std::string& caption, UINT) {
+        shown.push_back({text, caption, 0});
+        inFront.push_back(GetMdi());
+        return IDCANCEL;
+    });
     Exit();
-    EXPECT_EQ(Questions(), (std::vector<std::string>{kCloseQuestion, kSystemQuestion}));
-    EXPECT_TRUE(FrameAlive());
-    EXPECT_EQ(Project().VORNState, 0);
-    EXPECT_FALSE(IsWindow(HWND(Project().GetHwnd())));
-    EXPECT_EQ(Systems().EngineState, 1);
+    EXPECT_EQ(Questions(), std::vector<std::string>{FileQuestion(Path("below.cpp"))});
+    EXPECT_EQ(inFront, std::vector<HWND>{below});
+    EXPECT_TRUE(IsWindow(top));
 }
 
 TEST_F(ExitSequence, AFailedSaveKeepsTheProjectOpen) {
@@ -115,7 +152,8 @@ TEST_F(ExitSequence, EveryModifiedEditorIsAskedAbout) {
         answers.assign(c.answers.begin(), c.answers.end());
         dialogAnswers = {FileDlgAnswer{true, Path("saved.cpp"), 0}};
         Exit();
-        EXPECT_EQ(Questions(), (std::vector<std::string>{kFileQuestion, kFileQuestion}));
+        EXPECT_EQ(Questions(), (std::vector<std::string>{FileQuestion("untitled"),
+                                                         FileQuestion(Path("below.cpp"))}));
         EXPECT_EQ(ReadFile(Path("saved.cpp")), c.saved ? "int main() {}\n" : "");
         EXPECT_TRUE(ReadFile(Path("below.cpp")).empty());
         EXPECT_EQ(FrameAlive(), !c.closed);
@@ -129,6 +167,23 @@ TEST_F(ExitSequence, EveryModifiedEditorIsAskedAbout) {
         TearDown();
         SetUp();
     }
+}
+
+// Yes to an untitled editor, then Cancel in its name dialog: nothing is
+// saved, so nothing is closed and the program stays.
+TEST_F(ExitSequence, ACancelledNameForANewEditorStopsTheExit) {
+    Start();
+    OpenModifiedProject(Path("p.vrn"));
+    HWND ed = MakeEditor("untitled", "int main() {}\n", true);
+    answers = {IDNO, IDYES};
+    Exit();
+    EXPECT_EQ(Questions(),
+              (std::vector<std::string>{CloseQuestion(Path("p.vrn")), FileQuestion("untitled")}));
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, "Save File As ...");
+    EXPECT_TRUE(FrameAlive());
+    EXPECT_TRUE(IsWindow(ed));
+    EXPECT_EQ(Project().VORNState, 1);
 }
 
 TEST_F(ExitSequence, UnchangedEditorsAskNothing) {
@@ -191,7 +246,7 @@ TEST_F(ExitSequence, ASecondExitWhileTheFirstAsksChangesNothing) {
         return IDCANCEL;
     });
     Exit();
-    EXPECT_EQ(Questions(), std::vector<std::string>{kCloseQuestion});
+    EXPECT_EQ(Questions(), std::vector<std::string>{CloseQuestion(Path("p.vrn"))});
     EXPECT_TRUE(FrameAlive());
     EXPECT_EQ(Project().VORNState, 1);
 }
@@ -203,5 +258,5 @@ TEST_F(ExitSequence, TheSystemMenuCloseRunsTheSequence) {
     SendMessageA(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
     Pump();
     EXPECT_TRUE(FrameAlive());
-    EXPECT_EQ(Questions(), std::vector<std::string>{kCloseQuestion});
+    EXPECT_EQ(Questions(), std::vector<std::string>{CloseQuestion(Path("p.vrn"))});
 }

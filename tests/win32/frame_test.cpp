@@ -1,5 +1,7 @@
 // The frame on both sides of the platform: layout, toolbar, focus and the
 // menu groups that child activation switches.
+#include <commctrl.h>
+
 #include <map>
 
 #include "commands_fixture.h"
@@ -10,12 +12,6 @@
 #include "shell/win32/toolbar.h"
 
 namespace {
-
-RECT Screen() {
-    RECT s;
-    GetWindowRect(GetDesktopWindow(), &s);
-    return s;
-}
 
 // A window's rectangle in its parent's client coordinates.
 RECT InParent(HWND w) {
@@ -75,15 +71,43 @@ class Frame : public Commands, public ::testing::WithParamInterface<bool> {
 INSTANTIATE_TEST_SUITE_P(Platforms, Frame, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "NT" : "NotNT"; });
 
-TEST_P(Frame, LayoutIsTakenFromTheScreenWithTheToolbarBandOnTop) {
+// The MDI client fills the frame's client area below the toolbar band (all
+// of it without a toolbar), through a restore from maximised and a resize;
+// Cascade keeps every child inside it.
+TEST_P(Frame, TheClientFillsTheFramesClientAreaBelowTheBand) {
     const bool ntSide = GetParam();
     StartOn(ntSide);
-    const RECT s = Screen();
-    const RECT client = InParent(hMdiC);
-    EXPECT_EQ(client.left, s.left);
-    EXPECT_EQ(client.top, s.top + 34);
-    EXPECT_EQ(client.right - client.left, s.right - s.left);
-    EXPECT_EQ(client.bottom - client.top, s.bottom - (s.top + 73));
+    const int top = ntSide ? 0 : 34;
+    auto expectFilled = [&](const char* when) {
+        SCOPED_TRACE(when);
+        RECT c;
+        GetClientRect(frame, &c);
+        const RECT client = InParent(hMdiC);
+        EXPECT_EQ(client.left, 0);
+        EXPECT_EQ(client.top, top);
+        EXPECT_EQ(client.right, c.right);
+        EXPECT_EQ(client.bottom, c.bottom);
+    };
+    ShowWindow(frame, SW_SHOWMAXIMIZED);
+    Pump();
+    expectFilled("maximised");
+    ShowWindow(frame, SW_RESTORE);
+    SetWindowPos(frame, nullptr, 40, 30, 640, 480, SWP_NOZORDER);
+    Pump();
+    expectFilled("restored and resized");
+
+    for (int i = 0; i < 4; ++i) MakeEditor(("f" + std::to_string(i) + ".cpp").c_str(), "", false);
+    Command(IDM_CASCADE);
+    Pump();
+    RECT inside;
+    GetClientRect(hMdiC, &inside);
+    for (HWND w = GetWindow(hMdiC, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(w)) continue;
+        const RECT r = InParent(w);
+        EXPECT_LE(r.right, inside.right) << WindowTitle(w);
+        EXPECT_LE(r.bottom, inside.bottom) << WindowTitle(w);
+    }
+
     if (ntSide) {
         EXPECT_EQ(hTool, nullptr);
         for (HWND c = GetWindow(frame, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
@@ -92,10 +116,12 @@ TEST_P(Frame, LayoutIsTakenFromTheScreenWithTheToolbarBandOnTop) {
     }
     ASSERT_NE(hTool, nullptr);
     EXPECT_EQ(ClassOf(hTool), "Buttons");
+    RECT c;
+    GetClientRect(frame, &c);
     const RECT band = InParent(hTool);
-    EXPECT_EQ(band.left, s.left);
-    EXPECT_EQ(band.top, s.top);
-    EXPECT_EQ(band.right - band.left, s.right - s.left);
+    EXPECT_EQ(band.left, 0);
+    EXPECT_EQ(band.top, 0);
+    EXPECT_EQ(band.right, c.right);
     EXPECT_EQ(band.bottom - band.top, 33);
     // Project, system, file and build buttons, set apart by the gaps.
     const std::map<int, int> xOf = {{10, 10},  {11, 35},  {12, 70},  {13, 95},
@@ -113,20 +139,6 @@ TEST_P(Frame, LayoutIsTakenFromTheScreenWithTheToolbarBandOnTop) {
         EXPECT_EQ(r.bottom - r.top, 25) << id;
     }
     EXPECT_EQ(buttons, 8);
-}
-
-TEST_P(Frame, AResizeLetsTheClientCoverTheBandUntilTheNextPaint) {
-    StartOn(GetParam());
-    SendMessageA(frame, WM_SIZE, SIZE_RESTORED, MAKELPARAM(500, 400));
-    RECT r = InParent(hMdiC);
-    EXPECT_EQ(r.left, 0);
-    EXPECT_EQ(r.top, 0);
-    EXPECT_EQ(r.right, 500);
-    EXPECT_EQ(r.bottom, 400);
-    InvalidateRect(frame, nullptr, TRUE);
-    UpdateWindow(frame);
-    r = InParent(hMdiC);
-    EXPECT_EQ(r.top, Screen().top + 34);
 }
 
 TEST_P(Frame, ActivatingAChildSwitchesTheGroupsOnlyOffNT) {
@@ -362,12 +374,78 @@ TEST_F(Frame, HelpWithoutTheHelpFileOpensTheManualInTheBrowser) {
         EXPECT_TRUE(asked[i].open) << i;
         EXPECT_EQ(asked[i].commandLine, address + sections[i]) << i;
     }
+}
 
-    // A browser that does not start is said.
+// Where no browser can be started, the manual shows inside the workbench: a
+// read-only window with its text, the section asked for at the top; one
+// window, reused by the next request.
+TEST_F(Frame, WithoutABrowserHelpShowsTheManualInAWindowOfItsOwn) {
+    Start();
     SetProcessHook([](const ProcessRequest&) { return ProcessAnswer{false, 0, 2}; });
+    auto manualWindows = [&] {
+        std::vector<HWND> found;
+        for (HWND w = GetWindow(hMdiC, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+            if (WindowTitle(w) == kManualTitle) found.push_back(w);
+        return found;
+    };
+    // The first lines shown, blank ones left out.
+    auto shownLines = [](HWND edit, int count) {
+        std::vector<std::string> lines;
+        int n = int(SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
+        for (int i = int(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+             i < n && int(lines.size()) < count; ++i) {
+            char buf[512];
+            *reinterpret_cast<WORD*>(buf) = sizeof buf - 1;
+            LRESULT got = SendMessageA(edit, EM_GETLINE, WPARAM(i), LPARAM(buf));
+            if (got > 0) lines.emplace_back(buf, size_t(got));
+        }
+        return lines;
+    };
+    Command(IDM_HELPINDEX);
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(manualWindows().size(), 1u);
+    HWND m = manualWindows()[0];
+    EXPECT_EQ(GetMdi(), m);
+    EXPECT_FALSE(IsEditor(m));  // no editor command writes it anywhere
+    HWND edit = GetWindow(m, GW_CHILD);
+    EXPECT_TRUE(GetWindowLongA(edit, GWL_STYLE) & ES_READONLY);
+    EXPECT_EQ(shownLines(edit, 1), std::vector<std::string>{"14. Commands"});
+
+    MakeEditor("notes.cpp", "", false);
+    OpenHelp(frame, 93);
+    EXPECT_EQ(manualWindows(), std::vector<HWND>{m});
+    EXPECT_EQ(GetMdi(), m);
+    EXPECT_EQ(shownLines(edit, 1), std::vector<std::string>{"13. Tool settings"});
     Command(IDM_HELPCONTENTS);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].caption, "Help");
+    EXPECT_EQ(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    EXPECT_EQ(shownLines(edit, 1), std::vector<std::string>{"VornStudio 2.0a - User manual"});
+    EXPECT_TRUE(shown.empty());
+}
+
+// Each toolbar button tells what it does with its menu item's text, from
+// the moment the pointer comes over the toolbar.
+TEST_F(Frame, ToolbarButtonsHaveTheirMenuItemsAsTips) {
+    StartOn(false);
+    ASSERT_NE(hTool, nullptr);
+    HWND first = GetDlgItem(hTool, ToolButtons()[0].id);
+    SendMessageA(first, WM_SETCURSOR, WPARAM(first), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    HWND tips = ToolbarTips(hTool);
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(ClassOf(tips), "tooltips_class32");
+    std::vector<std::string> texts;
+    for (const auto& b : ToolButtons()) {
+        char buf[1024] = "";
+        TOOLINFOA ti{};
+        ti.cbSize = sizeof ti;
+        ti.hwnd = hTool;
+        ti.uId = UINT_PTR(GetDlgItem(hTool, b.id));
+        ti.lpszText = buf;
+        SendMessageA(tips, TTM_GETTEXTA, sizeof buf, LPARAM(&ti));
+        texts.push_back(buf);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"New VORN", "Open VORN", "New VORN System",
+                                               "Open VORN System", "New File", "Debug", "Compile",
+                                               "Execute"}));
 }
 
 // With vshelp.hlp in the working directory the help engine opens it, at its

@@ -180,4 +180,51 @@ TEST_F(KnowledgeFacts, RemoveWritesThroughAndAddTypeEditsTheTypesFile) {
     EXPECT_EQ(Systems().TypNum, 2);
 }
 
+// A single click on a type fills the field, as a user picking from a list
+// expects; numbers that are not numbers and limits in the wrong order are
+// refused with a word, and the file keeps what it had.
+TEST_F(KnowledgeFacts, AClickPicksTheTypeAndBadNumbersAreRefused) {
+    WriteFacts("plant.fac", {Fact("A", 1)});
+    OnDialog("Facts Base", [&](HWND dlg) {
+        Type(dlg, IDC_KN_NAME, "Level");
+        SelectRow(dlg, IDC_KN_TYPES, 2);
+        SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_KN_TYPES, LBN_SELCHANGE),
+                     LPARAM(GetDlgItem(dlg, IDC_KN_TYPES)));
+        EXPECT_EQ(Text(dlg, IDC_KN_TYPE), "ACTION");
+
+        struct {
+            int id;
+            const char* typed;
+            const char* said;
+        } refused[] = {
+            {IDC_KN_INF, "abc", "Lower Limit must be a number"},
+            {IDC_KN_STEP, "0,5", "Step must be a number"},
+            {IDC_KN_INF, "300", "Lower Limit must not be above Higher Limit"},
+        };
+        const std::string before = ReadFile(Path("plant.fac"));
+        for (const auto& r : refused) {
+            shown.clear();
+            Type(dlg, IDC_KN_SUP, "250");
+            Type(dlg, r.id, r.typed);
+            Click(dlg, IDOK);
+            EXPECT_EQ(Texts(), std::vector<std::string>{r.said}) << r.typed;
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown[0].caption, "New Fact");
+            EXPECT_EQ(shown[0].type, UINT(MB_OK | MB_ICONWARNING));
+            EXPECT_EQ(Text(dlg, r.id), r.typed);  // the form stays for a correction
+            EXPECT_EQ(ReadFile(Path("plant.fac")), before);
+            Type(dlg, r.id, "");
+        }
+        Type(dlg, IDC_KN_INF, "-10");
+        Click(dlg, IDOK);
+        auto facts = Stored("plant.fac");
+        ASSERT_EQ(facts.size(), 2u);
+        EXPECT_EQ(facts[1].KnowType, "ACTION");
+        EXPECT_EQ(facts[1].inf_limit, -10);
+        EXPECT_EQ(facts[1].sup_limit, 250);
+        Click(dlg, IDC_KN_CLOSE);
+    });
+    Open("plant.fac");
+}
+
 }  // namespace

@@ -284,23 +284,30 @@ TEST_F(KnowledgeVars, InitFactsCancelKeepsTheLoadedVersionAndTheCloseBoxNone) {
     }
 }
 
-TEST_F(KnowledgeVars, HistoryLengthIsReadAsAnIntegerAtTheStart) {
-    struct Case {
-        const char* typed;
-        int32_t stored;
-    } cases[] = {{"12abc", 12}, {"abc", 0}, {" -3", -3}};
-    for (const auto& c : cases) {
-        OnDialog("History Length", [&](HWND dlg) {
-            EXPECT_EQ(Owner(dlg), frame);
-            EXPECT_TRUE(LightGray(dlg));
-            EXPECT_EQ(Text(dlg, IDC_HL_LEN), "4");  // no project open: a new one's
-            Type(dlg, IDC_HL_LEN, c.typed);
+// What a built program cannot hold is refused with a word; the dialog stays
+// open on it and the project keeps its length until a good one is given.
+TEST_F(KnowledgeVars, HistoryLengthIsAWholeNumberFromOneToTenThousand) {
+    OnDialog("History Length", [&](HWND dlg) {
+        EXPECT_EQ(Owner(dlg), frame);
+        EXPECT_TRUE(LightGray(dlg));
+        EXPECT_EQ(Text(dlg, IDC_HL_LEN), "4");  // no project open: a new one's
+        for (const char* typed : {"abc", "12abc", "-5", "0", "10001", "99999999999"}) {
+            shown.clear();
+            Type(dlg, IDC_HL_LEN, typed);
             Click(dlg, IDOK);
-        });
-        Command(IDM_HISLEN);
-        EXPECT_EQ(Project().DatHisLen, c.stored) << c.typed;
-        Project().Init();
-    }
+            ASSERT_EQ(shown.size(), 1u) << typed;
+            EXPECT_EQ(shown[0].text, "The history length must be a whole number from 1 to 10000.");
+            EXPECT_EQ(shown[0].caption, "History Length");
+            EXPECT_EQ(shown[0].type, UINT(MB_OK | MB_ICONWARNING));
+            EXPECT_TRUE(IsWindowVisible(dlg)) << typed;
+            EXPECT_EQ(Project().DatHisLen, 4) << typed;
+        }
+        Type(dlg, IDC_HL_LEN, " 10000 ");
+        Click(dlg, IDOK);
+    });
+    Command(IDM_HISLEN);
+    EXPECT_EQ(Project().DatHisLen, 10000);
+    Project().Init();
 
     vs::VSPROJECT& pro = OpenProject();
     pro.DatHisLen = 25;

@@ -72,10 +72,29 @@ std::string EditText(HWND window) {
     GetWindowTextA(EditOf(window), buf, sizeof buf);
     return buf;
 }
-// As if the user had typed the whole text.
+// As if the user had typed the whole text: the caret at its end.
 void Typed(HWND window, const std::string& text) {
     SetWindowTextA(EditOf(window), text.c_str());
+    SendMessageA(EditOf(window), EM_SETSEL, text.size(), text.size());
     SendMessageA(EditOf(window), EM_SETMODIFY, TRUE, 0);
+}
+// Typed at the caret.
+void TypeAtCaret(HWND window, const char* text) {
+    SendMessageA(EditOf(window), EM_REPLACESEL, TRUE, LPARAM(text));
+}
+size_t CaretOf(HWND window) {
+    DWORD end = 0;
+    SendMessageA(EditOf(window), EM_GETSEL, 0, LPARAM(&end));
+    return end;
+}
+int FirstVisibleLine(HWND window) {
+    return int(SendMessageA(EditOf(window), EM_GETFIRSTVISIBLELINE, 0, 0));
+}
+// a stands above b among the top-level windows.
+bool Above(HWND a, HWND b) {
+    for (HWND w = GetWindow(a, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (w == b) return true;
+    return false;
 }
 // A command of the dialog's menu, which must hold it.
 void Menu(HWND dlg, int id) {
@@ -83,33 +102,52 @@ void Menu(HWND dlg, int id) {
     SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, 0), 0);
 }
 
-TEST_F(RuleBox, OpensBesideAnUntitledTextOnceTheOtherEditorsAreClosed) {
+// "Rules" closes nothing: the other editors, typed or not, and the "Debug
+// Errors" window stay. The dialog is owned by the frame, so it stays above it
+// while the frame and the rules text stay usable, and it sits beside its text
+// window, clear of the menu bar and of the text's first line.
+TEST_F(RuleBox, OpensBesideAnUntitledTextClosingNothing) {
     vs::VSSYSTEMS& sys = Systems();
     sys.Init();
     sys.NameSys(Path("boiler.lse"));
     ASSERT_EQ(sys.CreateSys(), 0);
     sys.EngineState = 1;
-    HWND typed = MakeEditor("notes.cpp", "text", true);
-    answers = {IDCANCEL};
-    Command(IDM_RULES);  // cancelled: no rule editor
-    EXPECT_TRUE(IsWindow(typed));
-    EXPECT_EQ(vs::Ws().EditRule, 0);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "File Has been change. Save before Closing?");
-
-    answers = {IDNO};
+    const std::vector<HWND> others = {
+        MakeEditor("notes.cpp", "text", true),
+        MakeEditor("clean.cpp", "", false),
+        CrearMdiCh("Message", "Debug Errors"),
+        HWND(sys.GetHwnd()),
+    };
     RunRules([&](HWND dlg) {
-        EXPECT_FALSE(IsWindow(typed));
-        EXPECT_TRUE(IsWindow(HWND(sys.GetHwnd())));
+        for (HWND o : others) EXPECT_TRUE(IsWindow(o)) << WindowTitle(o);
         HWND w = GetMdi();
         EXPECT_EQ(WindowTitle(w), "untitled.rul");
         EXPECT_EQ(EditText(w), "");
         EXPECT_EQ(vs::Ws().EditRule, 1);
-        // No owner: the frame and the rules text stay usable.
-        EXPECT_EQ(Owner(dlg), nullptr);
+        EXPECT_EQ(Owner(dlg), frame);
         EXPECT_TRUE(IsWindowEnabled(frame));
         EXPECT_TRUE(IsWindowEnabled(w));
-        EXPECT_TRUE(GetWindowLongA(dlg, GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+        RECT box, text, client, overlap;
+        GetWindowRect(dlg, &box);
+        GetWindowRect(w, &text);
+        GetWindowRect(hMdiC, &client);
+        EXPECT_FALSE(IntersectRect(&overlap, &box, &text));
+        EXPECT_GE(box.top, client.top);  // below the menu bar
+        EXPECT_GE(box.left, client.left);
+        EXPECT_LE(box.right, client.right);
+
+        // A click in the frame leaves the dialog above it.
+        SetActiveWindow(frame);
+        Pump();
+        EXPECT_TRUE(Above(dlg, frame));
+        // And Rules brings it and its text forward.
+        SendMessageA(hMdiC, WM_MDIACTIVATE, WPARAM(others[0]), 0);
+        Command(IDM_RULES);
+        EXPECT_EQ(GetMdi(), w);
+        EXPECT_EQ(GetActiveWindow(), dlg);
+        EXPECT_TRUE(Above(dlg, frame));
+
         EXPECT_TRUE(LightGray(dlg));
         EXPECT_FALSE(HasStyle(dlg, IDC_RB_RULES, LBS_SORT));
         EXPECT_TRUE(HasStyle(dlg, IDC_RB_TAGS, LBS_SORT));
@@ -131,13 +169,16 @@ TEST_F(RuleBox, OpensBesideAnUntitledTextOnceTheOtherEditorsAreClosed) {
                                            }));
         Menu(dlg, IDM_RB_CLOSE);  // nothing typed: nothing asked
     });
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown.empty());
     EXPECT_EQ(vs::Ws().EditRule, 0);
-    EXPECT_EQ(GetMdi(), HWND(sys.GetHwnd()));
+    for (HWND o : others) EXPECT_TRUE(IsWindow(o)) << WindowTitle(o);
     EXPECT_FALSE(Exists("untitled.rul"));
 }
 
-TEST_F(RuleBox, ButtonsAndTagsWriteAtTheVeryEndOfTheText) {
+// "Rule", "EndRule" and a tag each take a line of their own at the caret,
+// the caret after them and the focus back in the text, the view where the
+// user works.
+TEST_F(RuleBox, ButtonsAndTagsPutTheirLineAtTheCaret) {
     WriteFile("words.tag", [] {
         vs::Bytes b = vs::WriteNameRecords({"Temp", "Alarm"});
         return std::string(b.begin(), b.end());
@@ -145,39 +186,43 @@ TEST_F(RuleBox, ButtonsAndTagsWriteAtTheVeryEndOfTheText) {
     RunRules([&](HWND dlg) {
         HWND w = GetMdi();
         Click(dlg, IDC_RB_RULE);
-        EXPECT_EQ(EditText(w), "Rule 1");
+        EXPECT_EQ(EditText(w), "Rule 1\r\n");
         EXPECT_EQ(Text(dlg, IDC_RB_RULENUM), "Rule 1");
-        Typed(w, "Rule 1\r\nIf a Then b EndIf\r\n");
+        EXPECT_EQ(GetFocus(), EditOf(w));
+        TypeAtCaret(w, "If a Then b EndIf");
         Click(dlg, IDC_RB_ENDRULE);
-        EXPECT_EQ(EditText(w), "Rule 1\r\nIf a Then b EndIf\r\nEndRule\r\n");
+        const std::string one = "Rule 1\r\nIf a Then b EndIf\r\nEndRule\r\n";
+        EXPECT_EQ(EditText(w), one);
+        EXPECT_EQ(CaretOf(w), one.size());
+        EXPECT_EQ(GetFocus(), EditOf(w));
+        EXPECT_EQ(Rows(dlg, IDC_RB_RULES), Rows_{"Rule 1"});
 
-        // A header glued to the last "EndRule" is still a rule of its own.
-        Typed(w, "Rule 1\r\nA\r\nEndRule");
         Click(dlg, IDC_RB_RULE);
-        EXPECT_EQ(EditText(w), "Rule 1\r\nA\r\nEndRuleRule 2");
-        Click(dlg, IDC_RB_ENDRULE);
-        const std::string two = "Rule 1\r\nA\r\nEndRuleRule 2EndRule\r\n";
-        EXPECT_EQ(EditText(w), two);
-        EXPECT_EQ(Rows(dlg, IDC_RB_RULES), (Rows_{"Rule 1", "Rule 2"}));
-
+        TypeAtCaret(w, "If ");
         for (int i = 0; i < 2; ++i) {
             dialogAnswers.push_back({true, Path("words.tag"), 0});
             Menu(dlg, IDM_RB_OPENTAGS);
         }
         EXPECT_EQ(Rows(dlg, IDC_RB_TAGS), (Rows_{"Alarm", "Alarm", "Temp", "Temp"}));
         DoubleClick(dlg, IDC_RB_TAGS, 2);
-        EXPECT_EQ(EditText(w), two + "Temp");
+        const std::string two = one + "Rule 2\r\nIf \r\nTemp\r\n";
+        EXPECT_EQ(EditText(w), two);
+        EXPECT_EQ(CaretOf(w), two.size());
+        EXPECT_EQ(GetFocus(), EditOf(w));
         Menu(dlg, IDM_RB_CLOSETAGS);
         EXPECT_EQ(Rows(dlg, IDC_RB_TAGS), Rows_{});
         DoubleClick(dlg, IDC_RB_TAGS, -1);
-        EXPECT_EQ(EditText(w), two + "Temp");
+        EXPECT_EQ(EditText(w), two);
 
-        // A header far down is scrolled into view.
+        // Far down a long text the view stays at the caret, through the
+        // renumbering's rewrite too.
         std::string lines;
         for (int i = 0; i < 200; ++i) lines += "x\r\n";
-        Typed(w, lines);
+        Typed(w, "Rule 1\r\n" + lines);
+        Click(dlg, IDC_RB_ENDRULE);
+        EXPECT_GT(FirstVisibleLine(w), 100);
         Click(dlg, IDC_RB_RULE);
-        EXPECT_GT(SendMessageA(EditOf(w), EM_GETFIRSTVISIBLELINE, 0, 0), 150);
+        EXPECT_GT(FirstVisibleLine(w), 100);
 
         answers = {IDNO};
         Menu(dlg, IDM_RB_CLOSE);
@@ -233,19 +278,22 @@ TEST_F(RuleBox, RemoveRuleRewritesTheIndexAtOnceAndNoAtTheCloseTakesItBack) {
     EXPECT_EQ(ReadFile(Path("untitled.siz")), oldIndex);
 }
 
-TEST_F(RuleBox, MoveRuleAddsTheRuleToTheOtherFileOnALineOfItsOwn) {
+// The moved rule is numbered in the other file, whose index is written with
+// it, so that Debug and the build see the same rules there.
+TEST_F(RuleBox, MoveRuleAddsTheRuleToTheOtherFileNumberedAndIndexed) {
     WriteFile("untitled.rul", kThree);
     WriteIndex("untitled.siz", {{"Rule 1", 0}, {"Rule 2", 0}, {"Rule 3", 0}});
-    const std::string rule2 = "Rule 2\r\nB\r\nEndRule\r\n";
     struct {
-        const char *what, *file, *before;
+        const char *what, *file, *index, *before;
         std::string after;
+        size_t rules;
     } cases[] = {
-        {"ends with a line break", "crlf.rul", "Rule 1\r\nX\r\nEndRule\r\n",
-         "Rule 1\r\nX\r\nEndRule\r\n" + rule2},
-        {"ends without one", "bare.rul", "Rule 1\r\nX\r\nEndRule",
-         "Rule 1\r\nX\r\nEndRule\r\n" + rule2},
-        {"empty", "empty.rul", "", rule2},
+        {"two rules already", "two.rul", "two.siz",
+         "Rule 1\r\nX\r\nEndRule\r\nRule 2\r\nY\r\nEndRule\r\n",
+         "Rule 1\r\nX\r\nEndRule\r\nRule 2\r\nY\r\nEndRule\r\nRule 3\r\nB\r\nEndRule\r\n", 3},
+        {"ends without a line break", "bare.rul", "bare.siz", "Rule 1\r\nX\r\nEndRule",
+         "Rule 1\r\nX\r\nEndRule\r\nRule 2\r\nB\r\nEndRule\r\n", 2},
+        {"empty", "empty.rul", "empty.siz", "", "Rule 1\r\nB\r\nEndRule\r\n", 1},
     };
     for (const auto& c : cases) WriteFile(c.file, c.before);
     WriteFile("ro.rul", "Rule 1\r\nX\r\nEndRule\r\n");
@@ -259,6 +307,9 @@ TEST_F(RuleBox, MoveRuleAddsTheRuleToTheOtherFileOnALineOfItsOwn) {
             dialogAnswers.push_back({true, Path(c.file), 0});
             Menu(dlg, IDM_RB_MOVE);
             EXPECT_EQ(ReadFile(Path(c.file)), c.after) << c.what;
+            auto index = Index(c.index);
+            ASSERT_EQ(index.size(), c.rules) << c.what;
+            EXPECT_EQ(index.back().name, "Rule " + std::to_string(c.rules)) << c.what;
         }
         EXPECT_TRUE(shown.empty());
         SelectRow(dlg, IDC_RB_RULES, 1);
@@ -279,42 +330,43 @@ TEST_F(RuleBox, MoveRuleAddsTheRuleToTheOtherFileOnALineOfItsOwn) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].text, "Rules File has been changed. Save before Close?");
     EXPECT_EQ(ReadFile(Path("ro.rul")), "Rule 1\r\nX\r\nEndRule\r\n");
-    for (const char* siz : {"crlf.siz", "bare.siz", "empty.siz"}) EXPECT_FALSE(Exists(siz));
+    EXPECT_FALSE(Exists("ro.siz"));
     ASSERT_EQ(dialogs.size(), 6u);
-    EXPECT_EQ(dialogs[0].title, "Save VORN Rules As...");
+    // A title of its own: it does not save anything as.
+    EXPECT_EQ(dialogs[0].title, "Move Rule To");
     EXPECT_EQ(dialogs[0].filters, kRulesFilters);
     EXPECT_FALSE(dialogs[0].save);
     SetFileAttributesA(Path("ro.rul").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST_F(RuleBox, ACancelledNameStillSavesAsUntitledHere) {
+// Yes, then Cancel in the name dialog, writes nothing anywhere and stops the
+// command: the text stays as it was, still unsaved.
+TEST_F(RuleBox, ACancelledNameWritesNothing) {
     RunRules([&](HWND dlg) {
         HWND first = GetMdi();
         Click(dlg, IDC_RB_RULE);
-        answers = {IDYES};
-        Menu(dlg, IDM_RB_NEW);  // the name dialog is cancelled
-        EXPECT_EQ(ReadFile(Path("untitled.rul")), "Rule 1EndRule\r\n");
-        EXPECT_EQ(Index("untitled.siz").size(), 1u);
-        // The fresh rules text window loads the file of that name.
-        EXPECT_FALSE(IsWindow(first));
-        HWND w = GetMdi();
-        EXPECT_EQ(WindowTitle(w), "untitled.rul");
-        EXPECT_EQ(EditText(w), "Rule 1EndRule\r\n");
-        EXPECT_EQ(Text(dlg, IDC_RB_RULENUM), "Rule 0");
-        EXPECT_EQ(Rows(dlg, IDC_RB_RULES), Rows_{});
-        EXPECT_EQ(vs::Ws().EditRule, 1);
+        for (int command : {IDM_RB_NEW, IDM_RB_CLOSE}) {
+            answers = {IDYES};
+            Menu(dlg, command);  // the name dialog is cancelled
+            EXPECT_FALSE(Exists("untitled.rul")) << command;
+            EXPECT_FALSE(Exists("untitled.siz")) << command;
+            EXPECT_TRUE(IsWindowVisible(dlg));
+            EXPECT_EQ(GetMdi(), first);
+            EXPECT_EQ(EditText(first), "Rule 1\r\n");
+            EXPECT_EQ(vs::Ws().EditRule, 1);
+        }
 
-        Click(dlg, IDC_RB_RULE);
+        Click(dlg, IDC_RB_ENDRULE);
         answers = {IDYES};
         dialogAnswers.push_back({true, Path("heat.rul"), 0});
         Menu(dlg, IDM_RB_CLOSE);
     });
-    EXPECT_EQ(ReadFile(Path("heat.rul")), "Rule 1EndRule\r\nRule 2EndRule\r\n");
-    EXPECT_EQ(Index("heat.siz").size(), 2u);
-    EXPECT_EQ(ReadFile(Path("untitled.rul")), "Rule 1EndRule\r\n");
+    EXPECT_EQ(ReadFile(Path("heat.rul")), "Rule 1\r\nEndRule\r\n");
+    EXPECT_EQ(Index("heat.siz").size(), 1u);
+    EXPECT_FALSE(Exists("untitled.rul"));
     EXPECT_EQ(vs::Ws().EditRule, 0);
     EXPECT_EQ(GetMdi(), nullptr);
-    ASSERT_EQ(dialogs.size(), 2u);
+    ASSERT_EQ(dialogs.size(), 3u);
     EXPECT_TRUE(dialogs[0].save);
     EXPECT_EQ(dialogs[0].title, "Save VORN Rules As...");
     EXPECT_EQ(dialogs[0].defExt, ".rul");
@@ -431,18 +483,28 @@ TEST_F(RuleBox, TheFrameWorksMeanwhileWithoutLosingTheRules) {
         // The rules text window closes with the rule editor only.
         SendMessageA(w, WM_SYSCOMMAND, SC_CLOSE, 0);
         Command(IDM_CLOSEFILE);
+        Command(IDM_SAVEFILE);
         EXPECT_TRUE(IsWindow(w));
+        EXPECT_TRUE(dialogs.empty());
         Command(IDM_EXIT);
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text, "The rule editor is still open. Close it first.");
         EXPECT_TRUE(IsWindow(frame));
+        EXPECT_EQ(GetActiveWindow(), dlg);  // brought forward to be closed
+
+        // Any other editor saves and closes as ever meanwhile.
+        RestoreMdiCh(other);
+        answers = {IDNO};
+        Command(IDM_CLOSEFILE);
+        EXPECT_FALSE(IsWindow(other));
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1].text, "File Has been change. Save before Closing?\n\nuntitled");
 
         answers = {IDNO};
         SendMessageA(dlg, WM_CLOSE, 0, 0);
     });
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.size(), 3u);
     EXPECT_FALSE(IsWindow(w));
-    EXPECT_TRUE(IsWindow(other));
     EXPECT_EQ(vs::Ws().EditRule, 0);
 }
 
@@ -457,9 +519,26 @@ TEST_F(RuleBox, TheSystemsRulesOpenInTheEditor) {
     Command(IDM_OPENENGINE);
     HWND sys = HWND(Systems().GetHwnd());
     ASSERT_NE(sys, nullptr);
+    HWND list = GetWindow(sys, GW_CHILD);
+    auto openRules = [&] {
+        SendMessageA(list, LB_SETCURSEL, 3, 0);  // the rules file's line
+        SendMessageA(sys, WM_COMMAND, MAKEWPARAM(0, LBN_DBLCLK), LPARAM(list));
+        Pump();
+    };
     OnDialog("Rules", [&](HWND dlg) {
         HWND w = GetMdi();
         EXPECT_EQ(WindowTitle(w), Path("r.rul"));
+        EXPECT_EQ(Owner(dlg), frame);
+        // The rules line again brings this editor forward, opening nothing.
+        RestoreMdiCh(sys);
+        int windows = 0;
+        for (HWND c = GetWindow(hMdiC, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ++windows;
+        openRules();
+        EXPECT_EQ(GetMdi(), w);
+        EXPECT_EQ(GetActiveWindow(), dlg);
+        int after = 0;
+        for (HWND c = GetWindow(hMdiC, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ++after;
+        EXPECT_EQ(after, windows);
         EXPECT_EQ(Rows(dlg, IDC_RB_RULES), (Rows_{"Rule 1", "Rule 2", "Rule 3"}));
         Typed(w, "Rule 1\r\nX\r\nEndRule\r\n");
         Menu(dlg, IDM_RB_SAVE);
@@ -467,10 +546,7 @@ TEST_F(RuleBox, TheSystemsRulesOpenInTheEditor) {
         EXPECT_EQ(Index("r.siz").size(), 1u);
         Menu(dlg, IDM_RB_CLOSE);
     });
-    HWND list = GetWindow(sys, GW_CHILD);
-    SendMessageA(list, LB_SETCURSEL, 3, 0);  // the rules file's line
-    SendMessageA(sys, WM_COMMAND, MAKEWPARAM(0, LBN_DBLCLK), LPARAM(list));
-    Pump();
+    openRules();
     EXPECT_EQ(vs::Ws().EditRule, 0);
     EXPECT_EQ(dialogs.size(), 1u);
     EXPECT_TRUE(shown.empty());  // saved: closing asked nothing

@@ -115,7 +115,8 @@ INT_PTR OnCommand(HWND dlg, int id, int code) {
             if (code == LBN_DBLCLK) OnShowFact(dlg);
             return TRUE;
         case IDC_KN_TYPES:
-            if (code == LBN_DBLCLK) OnPickType(dlg);
+            // A click is enough: Add needs the type in its field.
+            if (code == LBN_SELCHANGE || code == LBN_DBLCLK) OnPickType(dlg);
             return TRUE;
         case IDOK:
             OnAdd(dlg);

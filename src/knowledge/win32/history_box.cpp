@@ -7,13 +7,25 @@
 #include "knowledge/win32/knowledge_ids.h"
 #include "shell/win32/app.h"
 #include "shell/win32/dlgcolor.h"
+#include "shell/win32/msgbox.h"
 #include "shell/win32/objects.h"
 
 namespace {
 
-// No range check, and the project does not count as modified by it.
+// A length the built program cannot hold is refused and the dialog stays
+// open on it; the project keeps its value. The project does not count as
+// modified by it.
 void OnOk(HWND dlg) {
-    Project().DatHisLen = vs::ReadHistoryLength(ItemText(dlg, IDC_HL_LEN, vs::kHistoryChars));
+    auto len = vs::ReadHistoryLength(ItemText(dlg, IDC_HL_LEN, vs::kHistoryChars));
+    if (!len) {
+        VsMessageBox(dlg, "The history length must be a whole number from 1 to 10000.",
+                     "History Length", MB_OK | MB_ICONWARNING);
+        HWND edit = GetDlgItem(dlg, IDC_HL_LEN);
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        SetFocus(edit);
+        return;
+    }
+    Project().DatHisLen = *len;
     EndDialog(dlg, 0);
 }
 

@@ -248,15 +248,14 @@ void EditItem2(int, const std::string&) {
     std::string path = vs::VSSYSTEMS::ResTab(line);
     switch (kind) {
         case 1:
-            // One rule editor at a time: a second would take over its file.
-            if (vs::Ws().EditRule == 1) {
-                MessageBeep(MB_OK);
-                return;
+            // One rule editor at a time: a second would take over its file,
+            // so the open one is brought forward.
+            if (vs::Ws().EditRule != 1) {
+                OpenEdit(path.c_str());
+                vs::Ws().Hand.Rules.RuleFile = path;
+                vs::Ws().Hand.Rules.RuleSize = vs::Companion(path, ".siz");
             }
-            OpenEdit(path.c_str());
-            vs::Ws().Hand.Rules.RuleFile = path;
-            vs::Ws().Hand.Rules.RuleSize = vs::Companion(path, ".siz");
-            ShowDialog("Rule_Box", nullptr);
+            ShowDialog("Rule_Box", GetFrame());
             break;
         case 4:
             OpenEdit(path.c_str());

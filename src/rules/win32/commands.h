@@ -7,10 +7,11 @@ void DebugVORN(HWND frame);
 // "Deep Check": the deep checks of the open project in a "Deep Check" list
 // window (hDeep), made anew by each check.
 void DeepCheckVORN(HWND frame);
-// Opens an untitled rules text window and the rule editor beside it; while
-// one is open, brings it forward instead.
+// Opens an untitled rules text window and the rule editor beside it, closing
+// nothing; while one is open, brings it and its text forward instead.
 void Rules(HWND frame);
 // The rule editor "Rule_Box" on the top-most editor window, which becomes
-// its rules text window; RuleFile and RuleSize name the file in hand. The
-// owner is null: the frame and the editors stay usable meanwhile.
+// its rules text window; RuleFile and RuleSize name the file in hand. Owned
+// by the frame (above it), which stays usable meanwhile. While one is open,
+// brings it forward instead.
 void RuleBoxDialog(HWND owner);

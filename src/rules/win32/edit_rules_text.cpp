@@ -20,9 +20,27 @@ void EditRulesText::SetText(std::string text) {
     if (!edit_) return;
     // Setting the text clears the flag; what the user typed stays unsaved.
     bool typed = Modified();
+    // The view and the caret stay where they were: a renumbering changes a
+    // few digits, and the user goes on where he was.
+    int first = int(SendMessageA(edit_, EM_GETFIRSTVISIBLELINE, 0, 0));
+    size_t caret = Caret();
     SetWindowTextA(edit_, text.c_str());
     SetModified(typed);
-    SendMessageA(edit_, EM_SETSEL, 0, 0);
+    SendMessageA(edit_, EM_LINESCROLL, 0, first);
+    caret = caret < text.size() ? caret : text.size();
+    SendMessageA(edit_, EM_SETSEL, WPARAM(caret), LPARAM(caret));
+}
+
+size_t EditRulesText::Caret() const {
+    if (!edit_) return 0;
+    DWORD end = 0;
+    SendMessageA(edit_, EM_GETSEL, 0, LPARAM(&end));
+    return end;
+}
+
+void EditRulesText::SetCaret(size_t pos) {
+    if (!edit_) return;
+    SendMessageA(edit_, EM_SETSEL, WPARAM(pos), LPARAM(pos));
     SendMessageA(edit_, EM_SCROLLCARET, 0, 0);
 }
 

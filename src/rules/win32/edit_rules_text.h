@@ -18,6 +18,8 @@ class EditRulesText : public vs::RulesText {
     std::string Text() const override;
     void SetText(std::string text) override;
     void ScrollToFourth(int line) override;
+    size_t Caret() const override;
+    void SetCaret(size_t pos) override;
 
     // The control's own modified flag, set by typing.
     bool Modified() const;

@@ -1,8 +1,7 @@
 // "Rules": the rule editor "Rule_Box", floating beside its rules text window
-// without an owner, and the command that opens both.
+// and owned by the frame, and the command that opens both.
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/fileio.h"
 #include "rules/ruleeditor.h"
@@ -26,6 +25,7 @@ const FileFilters kRulesFilters = {{"VORN Rules Files (*.rul)", "*.rul"},
 const FileFilters kTagsFilters = {{"VORN Tags Files (*.tag)", "*.tag"},
                                   {" All Files (*.*)", "*.*"}};
 const char kRulesTitle[] = "Save VORN Rules As...";
+const char kMoveTitle[] = "Move Rule To";
 
 // The open rule editor: its dialog, its rules text window and its rules list.
 // Messages are owned by the dialog, so that they stay above it.
@@ -62,6 +62,9 @@ bool AskRulesName(std::string& name) {
 bool AskRulesFile(std::string& path) {
     return AskOpen(kRulesFilters, kRulesTitle, ".rul", path);
 }
+bool AskMoveTarget(std::string& path) {
+    return AskOpen(kRulesFilters, kMoveTitle, ".rul", path);
+}
 
 // The file in hand becomes path; the rules text window shows it.
 void Rename(RuleBox& b, const std::string& path) {
@@ -86,37 +89,80 @@ bool SavePrompt(RuleBox& b) {
         b.ed.Discard();
         return true;
     }
+    // Without a name nothing is written: the command stops, as at Cancel.
     std::string name;
-    // Without a name the text is still saved, as "untitled.rul" here.
-    if (b.ed.Untitled() && AskRulesName(name)) Rename(b, name);
+    if (b.ed.Untitled()) {
+        if (!AskRulesName(name)) return false;
+        Rename(b, name);
+    }
     return SaveNow(b);
+}
+
+// The rules text window the editor follows from now on (null: none).
+void Follow(RuleBox& b, HWND w) {
+    b.text.Attach(w);
+    hRulesText = b.text.Window();
 }
 
 void CloseRulesWindow(RuleBox& b) {
     HWND w = b.text.Window();
-    b.text.Attach(nullptr);
+    Follow(b, nullptr);
     if (w && IsWindow(w)) DestroyMdiCh(w);
+}
+
+// The rules text window takes the left of the frame's client area and the
+// dialog its right, so that neither hides the other, the menu bar or the
+// text's first line. A client too narrow for both keeps the window and puts
+// the dialog in its lower right corner.
+void PlaceBeside(HWND dlg, HWND text) {
+    RECT client, box;
+    if (!hMdiC || !GetClientRect(hMdiC, &client) || !GetWindowRect(dlg, &box)) return;
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    const int left = client.right - w;
+    POINT at{left, 0};
+    if (text && left >= w) {
+        if (IsZoomed(text)) SendMessageA(hMdiC, WM_MDIRESTORE, WPARAM(text), 0);
+        MoveWindow(text, 0, 0, left, client.bottom, TRUE);
+    } else {
+        at = {left > 0 ? left : 0, client.bottom > h ? client.bottom - h : 0};
+    }
+    ClientToScreen(hMdiC, &at);
+    SetWindowPos(dlg, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void OnInit(HWND dlg) {
     openBox = dlg;
+    // Owned by the frame, so that it stays above it, yet modeless to the
+    // user: the rules are typed in the frame meanwhile.
+    if (HWND owner = GetWindow(dlg, GW_OWNER)) EnableWindow(owner, TRUE);
+    Follow(Box(dlg), Box(dlg).text.Window());
+    PlaceBeside(dlg, Box(dlg).text.Window());
     Box(dlg).ed.Begin();
     vs::Ws().EditRule = 1;
 }
 
+// After a button or a tag the user goes on typing where the text was put.
+void BackToText(RuleBox& b) {
+    if (HWND w = b.text.Window()) SetFocus(GetWindow(w, GW_CHILD));
+}
+
 void OnRule(RuleBox& b) {
     ShowRuleText(b, b.ed.AddRule());
+    BackToText(b);
 }
 
 void OnEndRule(RuleBox& b) {
     b.ed.EndRule();
+    BackToText(b);
 }
 
 void OnTag(RuleBox& b) {
     HWND tags = GetDlgItem(b.dlg, IDC_RB_TAGS);
     ListBoxLines lines(tags);
     int sel = lines.Selection();
-    if (sel >= 0) b.ed.AddTag(lines.Text(sel));
+    if (sel < 0) return;
+    b.ed.AddTag(lines.Text(sel));
+    BackToText(b);
 }
 
 void OnOpenTags(RuleBox& b) {
@@ -141,7 +187,7 @@ void OnRemove(RuleBox& b) {
 }
 
 void OnMove(RuleBox& b) {
-    b.ed.MoveRule(AskRulesFile);
+    b.ed.MoveRule(AskMoveTarget);
 }
 
 void OnNew(RuleBox& b) {
@@ -150,7 +196,7 @@ void OnNew(RuleBox& b) {
     b.ed.Reset();
     vs::Ws().EditRule = 1;
     HWND w = OpenEdit(vs::kUntitledRules);
-    b.text.Attach(w);
+    Follow(b, w);
     if (w) FlashWindow(w, TRUE);
     ShowRuleNum(b);
 }
@@ -243,24 +289,21 @@ INT_PTR CALLBACK RuleDlg(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     return FALSE;
 }
 
-// Every child window but the project and system windows, the top-most
-// first; false when the user cancels the question about an editor.
-bool CloseChildren() {
-    std::vector<HWND> children;
-    for (HWND w = GetWindow(hMdiC, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-        children.push_back(w);
-    for (HWND w : children) {
-        if (Project().IsProWin(w) || w == HWND(Systems().GetHwnd())) continue;
-        if (IsEditor(w) && CloseFile(w) == 1) return false;
-        if (w == hMessage) hMessage = nullptr;  // the next check makes a new one
-        DestroyMdiCh(w);
-    }
-    return true;
+// The open editor and its rules text window, forward and restored.
+void BringForward() {
+    if (HWND w = Box(openBox).text.Window()) RestoreMdiCh(w);
+    if (IsIconic(openBox)) ShowWindow(openBox, SW_RESTORE);
+    SetWindowPos(openBox, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetActiveWindow(openBox);
 }
 
 }  // namespace
 
 void RuleBoxDialog(HWND owner) {
+    if (openBox) {
+        BringForward();
+        return;
+    }
     HWND window = GetMdi();
     if (!IsEditor(window)) {
         vs::Ws().EditRule = 0;  // no rules text window: no rule editor
@@ -271,22 +314,20 @@ void RuleBoxDialog(HWND owner) {
     // However the dialog ended, the editor commands work again.
     vs::Ws().EditRule = 0;
     openBox = nullptr;
+    hRulesText = nullptr;
 }
 
-void Rules(HWND) {
+void Rules(HWND frame) {
     if (vs::Ws().EditRule == 1) {
-        // A second editor would close the first one's text without a
-        // question: show the one that is open instead.
-        if (!openBox) return;
-        if (HWND w = Box(openBox).text.Window()) RestoreMdiCh(w);
-        ShowWindow(openBox, SW_RESTORE);
+        // One editor at a time: show the one that is open.
+        if (openBox) BringForward();
         return;
     }
-    if (!CloseChildren()) return;
+    // The other windows stay as they are: nobody asked to close them.
     vs::RulesState& st = vs::Ws().Hand.Rules;
     st.RuleFile = vs::kUntitledRules;
     st.RuleSize = vs::kUntitledIndex;
     vs::Ws().EditRule = 1;
     OpenEdit(vs::kUntitledRules);
-    RuleBoxDialog(nullptr);
+    RuleBoxDialog(frame);
 }

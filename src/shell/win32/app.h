@@ -5,14 +5,15 @@
 #include <windows.h>
 
 extern HINSTANCE hInst;
-extern HWND hFrame;    // the frame window
-extern HWND hMdiC;     // the MDI client
-extern HWND hTool;     // the toolbar (none on the NT platform)
-extern HWND hMessage;  // the "Debug Errors" window of the latest check, or null
-extern HWND hDeep;     // the "Deep Check" window of the latest deep check, or null
-extern int nt;         // the platform reports NT (platform id 2)
-extern int EDC_ID;     // child id of the next editor text control
-extern DWORD Errval;   // extended error of the last failed file dialog
+extern HWND hFrame;      // the frame window
+extern HWND hMdiC;       // the MDI client
+extern HWND hTool;       // the toolbar (none on the NT platform)
+extern HWND hMessage;    // the "Debug Errors" window of the latest check, or null
+extern HWND hDeep;        // the "Deep Check" window of the latest deep check, or null
+extern HWND hRulesText;  // the rule editor's rules text window while it is open
+extern int nt;           // the platform reports NT (platform id 2)
+extern int EDC_ID;       // child id of the next editor text control
+extern DWORD Errval;     // extended error of the last failed file dialog
 
 extern const char* const kAppTitle;  // "VornStudio 2.0a"
 

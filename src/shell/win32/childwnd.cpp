@@ -148,7 +148,7 @@ LRESULT CALLBACK MdiFunc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_SYSCOMMAND:
             if ((wp & 0xFFF0) == SC_CLOSE) {
-                if (vs::Ws().EditRule == 1 || CloseFile(w) == 1) return 0;
+                if (CloseFile(w) == 1) return 0;
             }
             break;
         case WM_MDIACTIVATE:

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/fileio.h"
+#include "shell/win32/app.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/msgbox.h"
 #include "shell/win32/objects.h"
@@ -71,8 +72,9 @@ void OpenFile(HWND) {
     OpenEdit(name.c_str());
 }
 
+// The rule editor saves and closes its rules text itself, with its index.
 void SaveFile(HWND w) {
-    if (vs::Ws().EditRule == 1 || !IsEditor(w)) return;
+    if (w == hRulesText || !IsEditor(w)) return;
     std::string title = WindowTitle(w);
     if (title == "untitled") {
         SaveFileAs(w);
@@ -85,7 +87,7 @@ void SaveFile(HWND w) {
 }
 
 void SaveFileAs(HWND w) {
-    if (vs::Ws().EditRule == 1 || !IsEditor(w)) return;
+    if (w == hRulesText || !IsEditor(w)) return;
     std::string name;
     if (AskName(name) != 0) return;
     SetWindowTextA(w, name.c_str());
@@ -94,13 +96,15 @@ void SaveFileAs(HWND w) {
 
 int AskSaveEditor(HWND w) {
     HWND edit = GetWindow(w, GW_CHILD);
-    int answer = edit && SendMessageA(edit, EM_GETMODIFY, 0, 0)
-                     ? VsMessageBox(nullptr, "File Has been change. Save before Closing?",
-                                    "Close notification", MB_YESNOCANCEL)
-                     : IDNO;
-    if (answer != IDYES) return answer;
+    if (!edit || !SendMessageA(edit, EM_GETMODIFY, 0, 0)) return IDNO;
+    // The window asked about is the one in front, its name in the question.
+    if (hMdiC) SendMessageA(hMdiC, WM_MDIACTIVATE, WPARAM(w), 0);
     std::string name = WindowTitle(w);
-    if (name == "untitled" && AskName(name) != 0) return IDYES;  // closes unsaved, as asked
+    std::string text = "File Has been change. Save before Closing?\n\n" + name;
+    int answer = VsMessageBox(nullptr, text.c_str(), "Close notification", MB_YESNOCANCEL);
+    if (answer != IDYES) return answer;
+    // No name, no save: the text is kept, as at Cancel.
+    if (name == "untitled" && AskName(name) != 0) return IDCANCEL;
     if (int err = WriteEditor(w, name)) {
         Boxes().GetErr(err);
         return IDCANCEL;  // the text could not be stored: keep the window
@@ -109,7 +113,7 @@ int AskSaveEditor(HWND w) {
 }
 
 int CloseFile(HWND w) {
-    if (vs::Ws().EditRule == 1) return 0;
+    if (w == hRulesText) return 1;
     if (AskSaveEditor(w) == IDCANCEL) return 1;
     vs::Ws().EditState = 0;
     if (HWND edit = GetWindow(w, GW_CHILD)) DestroyWindow(edit);

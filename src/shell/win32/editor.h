@@ -14,9 +14,10 @@ std::string WindowTitle(HWND w);
 int SaveEditText(HWND edit, const std::string& path);
 // The window is an editor window (class "Main").
 bool IsEditor(HWND w);
-// Asks whether to save a modified editor and saves it on Yes (an untitled
-// one through the save dialog). Returns IDYES, IDNO or IDCANCEL; IDCANCEL too
-// when the file could not be written.
+// Asks whether to save a modified editor, brought forward and named in the
+// question, and saves it on Yes (an untitled one through the save dialog).
+// Returns IDYES, IDNO or IDCANCEL; IDCANCEL too when the name dialog was
+// cancelled or the file could not be written.
 int AskSaveEditor(HWND w);
 
 // The editor commands of the "&Edit" menu.
@@ -25,5 +26,7 @@ HWND OpenEdit(const char* name);
 void OpenFile(HWND frame);
 void SaveFile(HWND window);
 void SaveFileAs(HWND window);
-int CloseFile(HWND window);  // 1 when the user cancelled
-int DestroyMdiE();           // 1 when the user cancelled
+// 1 when the user cancelled, or for the rule editor's rules text, which
+// closes with the rule editor only.
+int CloseFile(HWND window);
+int DestroyMdiE();  // 1 when the user cancelled

@@ -34,17 +34,36 @@ LRESULT CALLBACK WindowFunc(HWND, UINT, WPARAM, LPARAM);
 
 bool fromToolbar = false;  // the command being run came from a toolbar button
 
-// Laid out from the screen, not from the frame: the toolbar band at the top
-// and the MDI client 34 pixels below it.
+// Laid out from the frame's client area: the toolbar band at the top, when
+// there is one, and the MDI client in the rest, 34 pixels below it.
 void Layout() {
-    RECT s;
-    GetWindowRect(GetDesktopWindow(), &s);
-    int width = s.right - s.left;
-    if (!nt && hTool)
-        SetWindowPos(hTool, nullptr, s.left, s.top, width, 33, SWP_NOZORDER | SWP_SHOWWINDOW);
+    RECT c;
+    if (!hFrame || !GetClientRect(hFrame, &c)) return;
+    const bool tool = !nt && hTool;
+    if (tool) SetWindowPos(hTool, nullptr, 0, 0, c.right, 33, SWP_NOZORDER | SWP_SHOWWINDOW);
+    const int top = tool ? 34 : 0;
     if (hMdiC)
-        SetWindowPos(hMdiC, nullptr, s.left, s.top + 34, width, s.bottom - (s.top + 73),
+        SetWindowPos(hMdiC, nullptr, 0, top, c.right, c.bottom > top ? c.bottom - top : 0,
                      SWP_NOZORDER | SWP_SHOWWINDOW);
+}
+
+constexpr UINT kRaiseOwned = WM_APP + 1;
+
+// The frame's own windows (the rule editor, which lets the frame be used
+// meanwhile) go above it whenever it comes forward: Windows keeps them there,
+// Wine does not always.
+void RaiseOwned(HWND frame) {
+    std::vector<HWND> owned;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* o = reinterpret_cast<std::vector<HWND>*>(lp);
+            if (IsWindowVisible(w) && GetWindow(w, GW_OWNER) == o->front()) o->push_back(w);
+            return TRUE;
+        },
+        LPARAM(&(owned = {frame})));
+    for (size_t i = 1; i < owned.size(); ++i)
+        SetWindowPos(owned[i], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void OnCreate(HWND w) {
@@ -124,7 +143,7 @@ void SaveFileAsCmd(HWND) {
 }
 
 void CloseFileCmd(HWND) {
-    if (vs::Ws().EditRule != 1) DestroyMdiE();
+    DestroyMdiE();
 }
 
 void EditCmd(HWND, int id) {
@@ -216,14 +235,20 @@ LRESULT CALLBACK WindowFunc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             OnCreate(w);
             return 0;
         case WM_PAINT: {
-            Layout();
             PAINTSTRUCT ps;
             BeginPaint(w, &ps);
             EndPaint(w, &ps);
             return 0;
         }
         case WM_SIZE:
-            if (hMdiC) MoveWindow(hMdiC, 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
+            Layout();
+            return 0;
+        case WM_ACTIVATE:
+            // Once the activation, either way, has placed the windows.
+            PostMessageA(w, kRaiseOwned, 0, 0);
+            break;
+        case kRaiseOwned:
+            RaiseOwned(w);
             return 0;
         case WM_DESTROY:
             UpdateWindow(w);
@@ -283,6 +308,7 @@ bool RegisterVsClasses(HINSTANCE inst) {
         {"Projec", MdiFunc2, MAKEINTRESOURCEA(IDI_PROJECT), GRAY_BRUSH, nullptr},
         {"Dial", MdiFunc3, MAKEINTRESOURCEA(IDI_SYSTEM), GRAY_BRUSH, nullptr},
         {"Message", MdiFunc4, MAKEINTRESOURCEA(IDI_MESSAGE), GRAY_BRUSH, nullptr},
+        {"Manual", ManualFunc, MAKEINTRESOURCEA(IDI_MESSAGE), GRAY_BRUSH, nullptr},
         {"Buttons", MdiFunc5, nullptr, LTGRAY_BRUSH, nullptr},
     };
     SetDialogTable(kDialogs);
@@ -337,8 +363,16 @@ std::vector<HWND> EditorWindows() {
     return editors;
 }
 
-// The steps of the exit; false when it stops (Cancel, a failed or refused
-// save, or an owner-less dialog still editing what would be closed).
+// The question about a modified project or system: the text, then the
+// file's name, over its window brought forward.
+int AskNamed(HWND frame, HWND window, const std::string& text, const std::string& name,
+             const char* caption) {
+    if (window && IsWindow(window)) SendMessageA(hMdiC, WM_MDIACTIVATE, WPARAM(window), 0);
+    return Ask(frame, (text + "\n\n" + name).c_str(), caption);
+}
+
+// The exit asks about everything before it closes anything: a Cancel, or a
+// save that fails or is refused, stops it with everything still open.
 bool CloseEverything(HWND frame) {
     if (IsBusy(Edited::Project) || IsBusy(Edited::System)) {
         Say(frame, "A dialog is still editing the VORN Project or System. Close it first.",
@@ -348,34 +382,39 @@ bool CloseEverything(HWND frame) {
     // Its rules text would be closed under it, and saved without its index.
     if (vs::Ws().EditRule == 1) {
         Say(frame, "The rule editor is still open. Close it first.", "Exit VornStudio");
+        Rules(frame);  // brought forward, where the user can close it
         return false;
     }
     vs::VSPROJECT& pro = Project();
-    if (pro.VORNState == 1) {
-        if (pro.VORNmod == 1) {
-            int answer = Ask(frame, "VORN Project has been changed. Save before Close?",
-                             "Close VORN Project");
-            if (answer == IDCANCEL) return false;
-            // Closing after a failed or refused save would lose the changes.
-            if (answer == IDYES && SaveProject(frame) != 0) return false;
-        }
-        pro.DestroyPro();
-        DestroyMdiP();
+    if (pro.VORNState == 1 && pro.VORNmod == 1) {
+        int answer = AskNamed(frame, HWND(pro.GetHwnd()),
+                              "VORN Project has been changed. Save before Close?", pro.VORNName,
+                              "Close VORN Project");
+        if (answer == IDCANCEL) return false;
+        if (answer == IDYES && SaveProject(frame) != 0) return false;
     }
     vs::VSSYSTEMS& sys = Systems();
-    if (sys.EngineState == 1) {
-        if (sys.Engmod == 1) {
-            int answer = Ask(frame, "Save Current VORN System", "Close VORN Project");
-            if (answer == IDCANCEL) return false;
-            if (answer == IDYES && SaveEngine(frame) != 0) return false;
-        }
-        sys.DestroySys();
-        DestroyMdiS();
+    if (sys.EngineState == 1 && sys.Engmod == 1) {
+        int answer = AskNamed(frame, HWND(sys.GetHwnd()), "Save Current VORN System",
+                              sys.EngineName, "Close VORN System");
+        if (answer == IDCANCEL) return false;
+        if (answer == IDYES && SaveEngine(frame) != 0) return false;
     }
     // Every editor is asked about, not only the top-most: the others would be
     // discarded with their typed text.
-    for (HWND w : EditorWindows()) {
+    const std::vector<HWND> editors = EditorWindows();
+    for (HWND w : editors)
         if (AskSaveEditor(w) == IDCANCEL) return false;
+
+    if (pro.VORNState == 1) {
+        pro.DestroyPro();
+        DestroyMdiP();
+    }
+    if (sys.EngineState == 1) {
+        sys.DestroySys();
+        DestroyMdiS();
+    }
+    for (HWND w : editors) {
         if (HWND ctl = GetWindow(w, GW_CHILD)) DestroyWindow(ctl);
         DestroyMdiCh(w);
     }
@@ -429,7 +468,6 @@ int VsMain(HINSTANCE inst) {
     UpdateWindow(frame);
     ProjectBegin(frame);
     AboutVornStudio(frame);
-    int code = RunMessageLoop();
-    VsMessageBox(nullptr, kCredits, "VornStudio", MB_OK);
-    return code;
+    // The closing box was shown by the frame's destruction: once is enough.
+    return RunMessageLoop();
 }

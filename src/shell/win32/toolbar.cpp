@@ -1,5 +1,9 @@
 #include "shell/win32/toolbar.h"
 
+#include <commctrl.h>
+
+#include <string>
+
 #include "shell/win32/app.h"
 #include "shell/win32/resource.h"
 
@@ -55,7 +59,34 @@ BOOL OnDrawItem(const DRAWITEMSTRUCT& d) {
     return TRUE;
 }
 
+// The menu item's text of a command, without its '&' marks and shortcut.
+std::string MenuText(HWND frame, int command) {
+    char text[128] = "";
+    GetMenuStringA(GetMenu(frame), UINT(command), text, sizeof text, MF_BYCOMMAND);
+    std::string out;
+    for (const char* p = text; *p && *p != '\t'; ++p)
+        if (*p != '&') out += *p;
+    return out;
+}
+
+// The common controls are loaded when a tip is first needed, not at start.
+bool CommonControls() {
+    static const bool ready = [] {
+        HMODULE m = LoadLibraryA("comctl32.dll");
+        auto init = m ? reinterpret_cast<BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*)>(
+                            reinterpret_cast<void*>(GetProcAddress(m, "InitCommonControlsEx")))
+                      : nullptr;
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
+        return init && init(&icc);
+    }();
+    return ready;
+}
+
+HWND tips = nullptr;
+
 void OnDestroy(HWND w) {
+    if (tips) DestroyWindow(tips);
+    tips = nullptr;
     for (HBITMAP& pic : pictures) {
         if (pic) DeleteObject(pic);
         pic = nullptr;
@@ -67,6 +98,25 @@ void OnDestroy(HWND w) {
 
 std::span<const ToolButton> ToolButtons() {
     return kButtons;
+}
+
+HWND ToolbarTips(HWND toolbar) {
+    if (tips || !CommonControls()) return tips;
+    tips = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, toolbar, nullptr, hInst,
+                           nullptr);
+    if (!tips) return nullptr;
+    for (const auto& b : kButtons) {
+        std::string text = MenuText(GetParent(toolbar), b.command);
+        TOOLINFOA ti{};
+        ti.cbSize = sizeof ti;
+        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        ti.hwnd = toolbar;
+        ti.uId = UINT_PTR(GetDlgItem(toolbar, b.id));
+        ti.lpszText = text.data();
+        SendMessageA(tips, TTM_ADDTOOLA, 0, LPARAM(&ti));
+    }
+    return tips;
 }
 
 LRESULT CALLBACK MdiFunc5(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
@@ -82,6 +132,10 @@ LRESULT CALLBACK MdiFunc5(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             if (const ToolButton* b = Find(LOWORD(wp)); b && HIWORD(wp) == BN_CLICKED)
                 SendMessageA(GetParent(w), WM_COMMAND, MAKEWPARAM(b->command, 0), LPARAM(w));
             return 0;
+        case WM_SETCURSOR:
+            // The pointer is over the toolbar: its tips are about to be wanted.
+            ToolbarTips(w);
+            break;
         case WM_DESTROY:
             OnDestroy(w);
             return 0;

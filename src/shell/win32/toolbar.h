@@ -13,6 +13,10 @@ struct ToolButton {
     int command;  // menu command id sent to the frame
 };
 std::span<const ToolButton> ToolButtons();
+// The tooltips of the buttons, each the text of its command's menu item;
+// made when the pointer first comes over the toolbar. Null when the common
+// controls cannot be had.
+HWND ToolbarTips(HWND toolbar);
 
 constexpr int kToolButtonSize = 25;
 constexpr int kToolPictureSize = 64;
