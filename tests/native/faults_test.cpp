@@ -103,32 +103,39 @@ struct Tally {
     std::map<std::string, std::pair<int, int>> byOp;  // runs, failed saves
 };
 
+// A run directory holding nothing yet.
+void Fresh(const std::string& dir) {
+    fs::remove_all(dir);
+    fs::create_directories(dir + "/work/temp");
+}
+
+// The files of a path before and after a save without fault, which must
+// change them, say nothing and leave no temporary.
+void CleanSave(const std::string& dir, const SavePath& path, Snapshot& before, Snapshot& after) {
+    Fresh(dir);
+    vs::ScriptedReporter rep(vs::Answer::No);
+    SaveRun run = path.make(dir, rep);
+    before = Snap(run.files);
+    ASSERT_TRUE(run.save());
+    after = Snap(run.files);
+    ASSERT_NE(before, after);
+    ASSERT_TRUE(rep.shown.empty());
+    ASSERT_FALSE(Leftovers(dir));
+}
+
 void Drive(const ScratchDir& scratch, const SavePath& path, Tally& tally) {
     SCOPED_TRACE(path.name);
     const std::string dir = scratch.Path("run");
-    auto fresh = [&] {
-        fs::remove_all(dir);
-        fs::create_directories(dir + "/work/temp");
-    };
     Snapshot before, after;
-    {
-        fresh();
-        vs::ScriptedReporter rep(vs::Answer::No);
-        SaveRun run = path.make(dir, rep);
-        before = Snap(run.files);
-        ASSERT_TRUE(run.save());
-        after = Snap(run.files);
-        ASSERT_NE(before, after);
-        ASSERT_TRUE(rep.shown.empty());
-        ASSERT_FALSE(Leftovers(dir));
-    }
+    CleanSave(dir, path, before, after);
+    if (testing::Test::HasFatalFailure()) return;
     for (DiskOp op : {DiskOp::Create, DiskOp::Write, DiskOp::Flush, DiskOp::Rename, DiskOp::Remove})
         for (bool always : {false, true})
             for (int n = 1;; ++n) {
                 SCOPED_TRACE(std::string(OpName(op)) + " " + std::to_string(n) +
                              (always ? " and on" : " once"));
                 ASSERT_LT(n, 100);
-                fresh();
+                Fresh(dir);
                 vs::ScriptedReporter rep(vs::Answer::No);
                 SaveRun run = path.make(dir, rep);
                 Snapshot copies = Snap(run.kept);
@@ -464,26 +471,16 @@ TEST(KillPoints, TheNextOpenOfTheRulesFindsAWholePair) {
         const std::string name = path.name;
         if (name.rfind("rules and index", 0) != 0 || name.ends_with("first save")) continue;
         SCOPED_TRACE(path.name);
-        auto fresh = [&] {
-            fs::remove_all(dir);
-            fs::create_directories(dir + "/work/temp");
-        };
         Snapshot before, after;
-        {
-            fresh();
-            vs::ScriptedReporter rep(vs::Answer::No);
-            SaveRun run = path.make(dir, rep);
-            before = Snap(run.files);
-            ASSERT_TRUE(run.save());
-            after = Snap(run.files);
-        }
+        CleanSave(dir, path, before, after);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
         int kills = 0;
         for (DiskOp op :
              {DiskOp::Create, DiskOp::Write, DiskOp::Flush, DiskOp::Rename, DiskOp::Remove})
             for (int n = 1;; ++n) {
                 SCOPED_TRACE(std::string(OpName(op)) + " " + std::to_string(n));
                 ASSERT_LT(n, 100);
-                fresh();
+                Fresh(dir);
                 vs::ScriptedReporter rep(vs::Answer::No);
                 SaveRun run = path.make(dir, rep);
                 std::fflush(nullptr);
