@@ -43,10 +43,16 @@ for h in "${harnesses[@]}"; do
       continue
     fi
   fi
+  # renumber checks each input against the numbering done change by change,
+  # whose time grows with the square of the input: small inputs keep it near
+  # a thousand runs a second, and every buffer of the file numbering (16, 37
+  # and 200 bytes, and the whole) is still crossed.
+  extra=()
+  [ "$h" = renumber ] && extra=(-max_len=512)
   limit=(-max_total_time="$secs")
   [ -n "${FUZZ_RUNS:-}" ] && limit=(-runs="$FUZZ_RUNS")
   start=$(date +%s)
-  if "$bin/fuzz_$h" "${limit[@]}" -timeout=10 -rss_limit_mb=2560 -dict="$dict" -print_final_stats=1 \
+  if "$bin/fuzz_$h" "${limit[@]}" "${extra[@]}" -timeout=10 -rss_limit_mb=2560 -dict="$dict" -print_final_stats=1 \
        -artifact_prefix="out/fuzz/artifacts/$h/" "out/fuzz/corpus/$h" "out/fuzz/seeds/$h" \
        >>"$log" 2>&1; then
     result=ok

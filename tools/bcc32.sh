@@ -67,7 +67,7 @@ name=$(unixpath "$name")
 link=(-static -o "$exe" "${objs[@]}")
 [[ $gui -eq 1 ]] && link+=(-mwindows)
 link+=(-luser32 -lgdi32 -lcomdlg32 -lcomctl32 -lshell32 -ladvapi32 -lwinmm)
-if ! "$CXX" "${link[@]}"; then
+if ! link_whole "${link[@]}"; then
     echo "bcc32: link failed"
     exit 1
 fi

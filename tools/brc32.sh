@@ -53,7 +53,7 @@ fi
 obj="${exe%.*}.res.obj"
 "$WINDRES" "${incs[@]}" -I "$(dirname -- "$rc")" -O coff -o "$obj" "$rc" || exit 1
 mapfile -t link <"$recipe"
-if ! "$CXX" "${link[@]}" "$obj"; then
+if ! link_whole "${link[@]}" "$obj"; then
     echo "brc32: binding into $exe failed"
     exit 1
 fi

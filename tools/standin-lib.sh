@@ -7,6 +7,28 @@ CXX=${VS_STANDIN_CXX:-x86_64-w64-mingw32-g++-posix}
 WINDRES=${VS_STANDIN_WINDRES:-x86_64-w64-mingw32-windres}
 PREFIX=${WINEPREFIX:-$HOME/.wine}
 
+# Runs the linker on ARGS with their output (after -o) turned into a temporary
+# beside it, moved onto the output only once the link succeeded: a linker
+# killed halfway never leaves a cut program under the program's name.
+link_whole() {  # ARGS...
+    local a out= tmp= args=() next=0
+    for a in "$@"; do
+        if [[ $next -eq 1 ]]; then
+            out=$a tmp="$a.vs~$$" next=0
+            args+=("$tmp")
+            continue
+        fi
+        [[ $a == -o ]] && next=1
+        args+=("$a")
+    done
+    if "$CXX" "${args[@]}"; then
+        mv -f -- "$tmp" "$out"
+    else
+        rm -f -- "$tmp"
+        return 1
+    fi
+}
+
 # C:\a\b -> $WINEPREFIX/dosdevices/c:/a/b, Z:\a\b -> /a/b; others keep their
 # text with slashes.
 unixpath() {

@@ -39,7 +39,8 @@ int GenerateSources(const ProjectFiles& pro, const std::string& vornPath,
     if (CrearRulesH(pro, n.RulesH, rep) != 0) return stop("Rules.h creation error");
     if (CrearRulesCpp(pro, n.RulesCpp, n.fnameH, rep) != 0) return stop("Rules.cpp creation error");
     if (WriteDdecom(pro.DDEName, vornPath, n.MainPath, rep) != 0 ||
-        WriteConsts(pro, vornPath, n.MainPath, scratchDir, rep) != 0 ||
+        WriteConsts(pro, vornPath, n.MainPath, scratchDir.empty() ? n.MainPath : scratchDir, rep) !=
+            0 ||
         WriteVornApi(pro.DDEName, n.base, vornPath, rep) != 0)
         return stop(nullptr);
     return 0;

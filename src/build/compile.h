@@ -25,9 +25,10 @@ int CheckCompile(int VORNState, const std::string& VORNName, Reporter& rep);
 
 // The rules header and source, ddecom.h, ddecom.cpp and consts.h in the
 // project directory, VornApi.h in the VORN Path, "Ktype.tmp" in scratchDir
-// (empty: the current directory). Nothing is written when a name the
-// sources take as C++ is not an identifier, or the history length is out of
-// range (CheckProjectNames). 0, or -1 after the failure was reported.
+// (empty: the project directory, whatever the current one). Nothing is
+// written when a name the sources take as C++ is not an identifier, or the
+// history length is out of range (CheckProjectNames). 0, or -1 after the
+// failure was reported.
 int GenerateSources(const ProjectFiles& pro, const std::string& vornPath,
                     const std::string& scratchDir, Reporter& rep);
 

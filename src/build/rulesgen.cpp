@@ -30,9 +30,9 @@ void Show(Reporter& rep, std::string_view text) {
 }
 
 // A message of the table followed by the file-error report.
-int FailErr(Reporter& rep, std::string_view text, int err) {
+int FailErr(Reporter& rep, std::string_view text, int err, const std::string& file) {
     Show(rep, text);
-    rep.GetErr(err);
+    rep.FileErr(err, file);
     return -1;
 }
 
@@ -42,7 +42,7 @@ int Finish(TextOut& out, Reporter& rep, std::string_view createFailed) {
     int err = out.Commit();
     if (err == 0) return 0;
     if (!createFailed.empty()) Show(rep, createFailed);
-    rep.GetErr(err);
+    rep.FileErr(err, out.Path());
     return -1;
 }
 
@@ -164,9 +164,10 @@ int SystemSection(TextOut& out, int n, const std::string& lse, Reporter& rep) {
     bool hasHeader = !s.HeaderName.empty();
     if (hasHeader) {
         if (int err = ReadInput(s.HeaderName, header))
-            return FailErr(rep, "Header file Error", err);
+            return FailErr(rep, "Header file Error", err, s.HeaderName);
     }
-    if (int err = ReadInput(s.RuleName, rules)) return FailErr(rep, "Rule File Error", err);
+    if (int err = ReadInput(s.RuleName, rules))
+        return FailErr(rep, "Rule File Error", err, s.RuleName);
     std::string_view h = AsText(header), r = AsText(rules);
     if (!hasHeader) {
         WriteFile(out, r, 1);
@@ -228,7 +229,7 @@ std::string_view ExternBody(std::string_view text) {
 int CopyExt(TextOut& out, const std::string& path, Reporter& rep) {
     Bytes b;
     if (int err = ReadInput(path, b)) {
-        rep.GetErr(err);
+        rep.FileErr(err, path);
         return -1;
     }
     WriteFile(out, ExternBody(AsText(b)), 1);
@@ -238,7 +239,7 @@ int CopyExt(TextOut& out, const std::string& path, Reporter& rep) {
 int CrearRulesH(const ProjectFiles& pro, const std::string& RulesH, Reporter& rep) {
     TextOut out;
     if (int err = out.Open(RulesH)) {
-        rep.GetErr(err);
+        rep.FileErr(err, RulesH);
         return -1;
     }
     const std::string q(1, kQuote);
@@ -258,7 +259,7 @@ int CrearRulesH(const ProjectFiles& pro, const std::string& RulesH, Reporter& re
     Return(out);
     for (const std::string& ext : pro.Externs) {
         Bytes b;
-        if (int err = ReadInput(ext, b)) return FailErr(rep, "Extern File Error", err);
+        if (int err = ReadInput(ext, b)) return FailErr(rep, "Extern File Error", err, ext);
         for (std::string_view line : IncludeLines(AsText(b))) WriteFile(out, line, 1);
     }
     Return(out);
@@ -276,7 +277,8 @@ int CrearRulesH(const ProjectFiles& pro, const std::string& RulesH, Reporter& re
     }
     WriteFile(out, "///////////////    Declaracio del DATAFACTRESULT    ///////////////", 1);
     Bytes res;
-    if (int err = ReadInput(pro.ResAux, res)) return FailErr(rep, "Results File Error", err);
+    if (int err = ReadInput(pro.ResAux, res))
+        return FailErr(rep, "Results File Error", err, pro.ResAux);
     std::vector<std::string> results = ReadNameRecords(res);
     // A declaration without a name would not compile: no results, no line.
     if (!results.empty()) WriteFile(out, "DATAFACTRESULT", 1);
@@ -291,7 +293,7 @@ int CrearRulesCpp(const ProjectFiles& pro, const std::string& RulesCpp, const st
     std::vector<std::string> names;
     for (const std::string& e : pro.Engines) names.push_back(BaseName(e));
     TextOut out;
-    if (int err = out.Open(RulesCpp)) return FailErr(rep, "Creation file error", err);
+    if (int err = out.Open(RulesCpp)) return FailErr(rep, "Creation file error", err, RulesCpp);
     const std::string q(1, kQuote);
     EsqCap(out, RulesCpp);
     WriteFile(out, "#include " + q + fname + q, 1);
@@ -328,7 +330,8 @@ int CrearRulesCpp(const ProjectFiles& pro, const std::string& RulesCpp, const st
     WriteFile(out, "void VORNmain()", 1);
     WriteFile(out, "{", 1);
     Bytes main;
-    if (int err = ReadInput(pro.MainName, main)) return FailErr(rep, "Main File Error", err);
+    if (int err = ReadInput(pro.MainName, main))
+        return FailErr(rep, "Main File Error", err, pro.MainName);
     WriteFile(out, AsText(main), 1);
     WriteFile(out, "}", 1);
     return Finish(out, rep, "Creation file error");

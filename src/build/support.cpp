@@ -13,9 +13,9 @@ namespace {
 
 constexpr char kQuote = '"';
 
-int Refuse(Reporter& rep, std::string_view text, int err) {
+int Refuse(Reporter& rep, std::string_view text, int err, const std::string& file) {
     rep.Message(text, kCompileCaption, kCompileBox);
-    rep.GetErr(err);
+    rep.FileErr(err, file);
     return -1;
 }
 
@@ -23,7 +23,7 @@ int Refuse(Reporter& rep, std::string_view text, int err) {
 // created.
 bool Create(TextOut& out, const std::string& path, std::string_view bannerName, Reporter& rep) {
     if (int err = out.Open(path)) {
-        rep.GetErr(err);
+        rep.FileErr(err, path);
         return false;
     }
     EsqCap(out, bannerName);
@@ -33,7 +33,7 @@ bool Create(TextOut& out, const std::string& path, std::string_view bannerName, 
 // Puts a finished output in place; a failure counts as one of creating it.
 bool Finish(TextOut& out, Reporter& rep) {
     if (int err = out.Commit()) {
-        rep.GetErr(err);
+        rep.FileErr(err, out.Path());
         return false;
     }
     return true;
@@ -44,7 +44,7 @@ bool Template(TextOut& out, const std::string& vornPath, const char* name, std::
               Reporter& rep) {
     Bytes b;
     if (int err = ReadInput(JoinPath(vornPath, name), b)) {
-        Refuse(rep, missing, err);
+        Refuse(rep, missing, err, JoinPath(vornPath, name));
         return false;
     }
     WriteFile(out, TemplateBody(AsText(b)), 0);
@@ -54,7 +54,7 @@ bool Template(TextOut& out, const std::string& vornPath, const char* name, std::
 bool ReadDde(const std::string& path, DdeFile& f, Reporter& rep) {
     Bytes b;
     if (int err = ReadInput(path, b)) {
-        Refuse(rep, "Dde File not found", err);
+        Refuse(rep, "Dde File not found", err, path);
         return false;
     }
     f = DecodeDde(b);
@@ -161,7 +161,7 @@ int WriteConsts(const ProjectFiles& pro, const std::string& vornPath, const std:
     SafeFile ktype;
     std::string ktypePath = scratchDir.empty() ? "Ktype.tmp" : JoinPath(scratchDir, "Ktype.tmp");
     if (int err = ktype.Open(ktypePath)) {
-        rep.GetErr(err);
+        rep.FileErr(err, ktypePath);
         return -1;
     }
     std::vector<std::string> records;
@@ -179,7 +179,7 @@ int WriteConsts(const ProjectFiles& pro, const std::string& vornPath, const std:
             records.push_back(GetField(types.data() + at, kNameRecord));
     }
     if (int err = ktype.Commit()) {
-        rep.GetErr(err);
+        rep.FileErr(err, ktypePath);
         return -1;
     }
     if (records.empty()) rep.Message("Zero", kCompileCaption, kCompileBox);

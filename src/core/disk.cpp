@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -27,6 +28,7 @@ int Check(DiskOp op) {
     if (!f || f->op != op) return 0;
     ++f->seen;
     if (f->seen == f->nth || (f->always && f->seen > f->nth)) {
+        if (f->exitCode) std::_Exit(f->exitCode);
         ++f->failed;
         return f->err;
     }

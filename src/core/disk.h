@@ -18,8 +18,9 @@ struct DiskFault {
     int nth = 1;
     bool always = false;
     int err = EIO;
-    int seen = 0;    // calls of that kind so far
-    int failed = 0;  // of which failed
+    int exitCode = 0;  // not 0: the process ends there at once, as if killed
+    int seen = 0;      // calls of that kind so far
+    int failed = 0;    // of which failed
 };
 
 // Tests only: the fault applies until cleared (nullptr); one at a time.

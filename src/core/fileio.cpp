@@ -108,10 +108,14 @@ int WriteWhole(const std::string& path, const Bytes& data) {
 }
 
 int ReplaceTogether(const std::vector<FileChange>& files) {
+    std::vector<std::string> paths;
+    for (const auto& c : files) paths.push_back(c.path);
+    RecoverTogether(paths);
     std::vector<std::unique_ptr<SafeFile>> out;
     for (const auto& c : files) {
         out.push_back(std::make_unique<SafeFile>());
-        if (int err = out.back()->Open(c.path)) return err;
+        const std::string token = out.size() > 1 ? out[0]->Token() : std::string();
+        if (int err = out.back()->Open(c.path, token)) return err;
         out.back()->Write(c.data.data(), c.data.size());
         if (int err = out.back()->Finish()) return err;
     }
@@ -132,10 +136,11 @@ int CopyReplace(const std::string& from, const std::string& to) {
 }
 
 int MoveReplace(const std::string& storedFrom, const std::string& storedTo) {
-    const std::string from = HostPath(storedFrom), to = HostPath(storedTo);
+    const std::string from = HostPath(storedFrom);
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) return ENOENT;
-    if (MarkedReadOnly(to)) return EACCES;  // a read-only target is not replaced
+    std::string to;
+    if (int err = WritableTarget(storedTo, to)) return err;  // as a save would
     int err = DiskRename(from, to);
     if (err != EXDEV) return err;
     // Another file system: copy beside the target, rename it within the

@@ -36,7 +36,7 @@ struct FileChange {
     Bytes data;
 };
 int ReplaceTogether(const std::vector<FileChange>& files);
-// Moves a file onto a target, replacing it (a read-only target is refused);
+// Moves a file onto a target, replacing it (a target a save refuses is refused);
 // across file systems the content is copied first, the target is only
 // replaced once the copy is complete, and a source that cannot then be
 // removed is an error.

@@ -34,6 +34,10 @@ void Reporter::GetErr(int err) {
     if (!text.empty()) Message(text, "WARNING", kOk | kIconStop);
 }
 
+void Reporter::FileErr(int err, const std::string&) {
+    GetErr(err);
+}
+
 Answer ScriptedReporter::Message(std::string_view text, std::string_view caption, unsigned kind) {
     shown.push_back({std::string(text), std::string(caption), kind});
     if (answers.empty()) {

@@ -39,6 +39,9 @@ class Reporter {
     // The file-error report: "WARNING" with the stop icon; an error without a
     // text of its own shows the C library's text after "File error: ".
     void GetErr(int err);
+    // A file error about one file: GetErr's report in the workbench; a
+    // reporter that shows more than a box's text names the file too.
+    virtual void FileErr(int err, const std::string& file);
 };
 
 // Records every message and answers from a queue; when the queue is empty

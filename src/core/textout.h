@@ -20,6 +20,7 @@ class TextOut {
     void Return() { file_.Write("\r\n", 2); }
     // Moves the file into place. 0, or errno (the old file is left alone).
     int Commit() { return file_.Commit(); }
+    const std::string& Path() const { return file_.Path(); }
 
   private:
     SafeFile file_;

@@ -622,6 +622,7 @@ std::string_view GetRuleName(const uint8_t* rec) {
 
 void CheckRules(const std::string& rulesPath, const std::string& indexPath, CheckSink& sink,
                 CheckProgress& progress, const CheckOptions& opt) {
+    RecoverRules(rulesPath, indexPath);
     BlockReader index(indexPath, opt.block, kRuleTypeSize);
     if (!index.Open()) return;
     BlockReader rules(rulesPath, opt.block, 2);

@@ -349,12 +349,13 @@ int SaveResult(const SaveErrors& e, SaveErrors* errs) {
 
 int SaveRules(RulesText& text, Lines& rules, RulesState& st, Reporter& rep, SaveErrors* errs) {
     SaveErrors e;
+    RecoverRules(st.RuleFile, st.RuleSize);
     RuleIndexWriter idx(st.RuleSize, rep);
     Renumber(text, rules, &idx, st);
     e.index = idx.Finish();
     if (!e.index) {
         SafeFile f;
-        e.rules = f.Open(st.RuleFile);
+        e.rules = f.Open(st.RuleFile, idx.File().Token());
         if (!e.rules) {
             text.Lend([&](std::string_view body) { f.Write(body.data(), body.size()); });
             e.rules = f.Finish();
@@ -366,6 +367,7 @@ int SaveRules(RulesText& text, Lines& rules, RulesState& st, Reporter& rep, Save
 
 int SaveRulesFile(Lines& rules, RulesState& st, Reporter& rep, SaveErrors* errs, size_t window) {
     SaveErrors e;
+    RecoverRules(st.RuleFile, st.RuleSize);
     std::FILE* raw = nullptr;
     e.rules = OpenRegular(st.RuleFile, raw);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(raw, std::fclose);
@@ -375,7 +377,7 @@ int SaveRulesFile(Lines& rules, RulesState& st, Reporter& rep, SaveErrors* errs,
         rep.GetErr(e.rules);
         return SaveResult(e, errs);
     }
-    RuleIndexWriter idx(st.RuleSize, rep);
+    RuleIndexWriter idx(st.RuleSize, rep, f.Token());
     int result = 0;
     WorkText t(in.get(), f, window);
     st.RuleNum = NumberRules(t, rules, &idx, result);

@@ -225,6 +225,7 @@ int RuleEditor::Discard() {
 }
 
 bool RuleEditor::Open(const std::string& path) {
+    RecoverRules(path, RuleIndexName(path));
     Bytes body;
     if (int err = ReadWhole(path, body)) {
         rep_.GetErr(err);

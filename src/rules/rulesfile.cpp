@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/paths.h"
+#include "core/safefile.h"
 
 namespace vs {
 
@@ -30,6 +31,10 @@ std::vector<rule_type> ReadRuleIndex(const Bytes& b) {
 
 std::string RuleIndexName(std::string_view rulesPath) {
     return Companion(rulesPath, ".siz");
+}
+
+void RecoverRules(const std::string& rulesPath, const std::string& indexPath) {
+    RecoverTogether({indexPath, rulesPath});
 }
 
 ptrdiff_t FindStr(const char* name, const char* text, ptrdiff_t len, ptrdiff_t ini,
@@ -69,9 +74,10 @@ namespace {
 constexpr size_t kFlushAt = 64 * 1024;
 }  // namespace
 
-RuleIndexWriter::RuleIndexWriter(const std::string& path, Reporter& rep) : rep_(rep) {
+RuleIndexWriter::RuleIndexWriter(const std::string& path, Reporter& rep, const std::string& token)
+    : rep_(rep) {
     buf_.Reserve(kFlushAt + kRuleTypeSize);
-    err_ = file_.Open(path);
+    err_ = file_.Open(path, token);
     if (err_) rep_.GetErr(err_);
 }
 

@@ -28,6 +28,10 @@ std::vector<rule_type> ReadRuleIndex(const Bytes& b);
 
 // Path up to its first "." plus ".siz"; a path without "." gets ".siz" added.
 std::string RuleIndexName(std::string_view rulesPath);
+// The index is placed first, then the rules file: a save of the pair that
+// was stopped between the two is finished or undone (RecoverTogether) before
+// the pair is read or written again.
+void RecoverRules(const std::string& rulesPath, const std::string& indexPath);
 
 // State shared by the numbering and the rule editor.
 struct RulesState {
@@ -47,10 +51,11 @@ ptrdiff_t FindStr(const char* name, const char* text, ptrdiff_t len, ptrdiff_t i
 void InsText(char* text, const char* buf, ptrdiff_t pos, ptrdiff_t len, int ret);
 
 // Writes the index record by record into a file that replaces the old index
-// only when complete. Failures are reported through GetErr.
+// only when complete. Failures are reported through GetErr. token: that of
+// the rules file saved with it (SafeFile::Open).
 class RuleIndexWriter {
   public:
-    RuleIndexWriter(const std::string& path, Reporter& rep);
+    RuleIndexWriter(const std::string& path, Reporter& rep, const std::string& token = {});
     ~RuleIndexWriter();
     void Add(long long size, long long number);
     // 0, or the errno already reported (also when the file did not open).

@@ -3,6 +3,7 @@
 // compiler, started without a shell so that paths with blanks stay whole.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,10 +13,14 @@
 #include <vector>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #include <process.h>
+#include <sys/locking.h>
 #else
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 extern char** environ;
@@ -25,6 +30,8 @@ extern char** environ;
 #include "build/support.h"
 #include "core/fileio.h"
 #include "core/paths.h"
+#include "core/reporter.h"
+#include "core/safefile.h"
 #include "model/vsproject.h"
 #include "model/vssystems.h"
 #include "vorn/commands.h"
@@ -78,30 +85,57 @@ std::vector<std::string> ProjectInputs(const ProjectFiles& pro) {
     return in;
 }
 
-// The program exists and no input is newer (a missing input is).
-bool ProgramIsCurrent(const std::string& program, const std::vector<std::string>& inputs) {
+// A file as a build saw it: its path, size and time ("-" when missing).
+std::string Stamp(const std::string& f) {
     std::error_code ec;
-    const auto built = fs::last_write_time(program, ec);
-    if (ec) return false;
-    for (const std::string& f : inputs) {
-        const auto t = fs::last_write_time(f, ec);
-        if (ec || t > built) return false;
-    }
-    return true;
+    const auto size = fs::file_size(f, ec);
+    std::string s = f + " " + (ec ? "-" : std::to_string(size));
+    const auto t = fs::last_write_time(f, ec);
+    return s + " " + (ec ? "-" : std::to_string(t.time_since_epoch().count())) + "\n";
 }
+
+// Only one build at a time writes the VornApi.h of a runtime and compiles
+// against it: two at once would each take the other's project identity.
+constexpr const char* kLockName = "VornBuild.lock";
+
+class RuntimeLock {
+  public:
+    explicit RuntimeLock(const std::string& vornPath) {
+        const std::string path = JoinPath(vornPath, kLockName);
+#ifdef _WIN32
+        fd_ = _open(path.c_str(), _O_RDWR | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
+        if (fd_ < 0 || _locking(fd_, _LK_NBLCK, 1) == 0) return;
+        Waiting(vornPath);
+        while (_locking(fd_, _LK_LOCK, 1) != 0) {
+        }
+#else
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+        Waiting(vornPath);
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+#endif
+    }
+    ~RuntimeLock() {
+#ifdef _WIN32
+        if (fd_ >= 0) _close(fd_);
+#else
+        if (fd_ >= 0) ::close(fd_);
+#endif
+    }
+    RuntimeLock(const RuntimeLock&) = delete;
+    RuntimeLock& operator=(const RuntimeLock&) = delete;
+
+  private:
+    static void Waiting(const std::string& vornPath) {
+        std::fprintf(stderr, "vorn: waiting for another build with %s\n", vornPath.c_str());
+        std::fflush(stderr);
+    }
+    int fd_ = -1;
+};
 
 constexpr const char* kBuildUsage = "usage: vorn build FILE.vrn [--vorn-path DIR]";
 constexpr const char* kRunUsage = "usage: vorn run FILE.vrn [--vorn-path DIR] [-- ARGS...]";
-
-// The build's message boxes as lines on standard error.
-class StderrReporter : public Reporter {
-  public:
-    Answer Message(std::string_view text, std::string_view caption, unsigned) override {
-        std::fprintf(stderr, "vorn: %.*s: %.*s\n", int(caption.size()), caption.data(),
-                     int(text.size()), text.data());
-        return Answer::Ok;
-    }
-};
 
 struct Options {
     std::string file, vornPath;
@@ -214,6 +248,37 @@ struct Prepared {
     std::string vornPath, program;
 };
 
+// Where a build records what its program was built from.
+std::string BuiltPath(const Prepared& p) {
+    return p.program + ".built";
+}
+
+// What the program is built from: the runtime's directory and every input,
+// the runtime's files among them.
+std::string BuiltFrom(const Prepared& p) {
+    std::error_code ec;
+    std::string s = "VORN Path " + fs::absolute(p.vornPath, ec).lexically_normal().string() + "\n";
+    std::vector<std::string> inputs = ProjectInputs(p.files), runtime;
+    for (const auto& e : fs::directory_iterator(p.vornPath, ec)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file(ec) && !EqualNoCase(name, "VornApi.h") && name != kLockName)
+            runtime.push_back(e.path().string());
+    }
+    std::sort(runtime.begin(), runtime.end());
+    inputs.insert(inputs.end(), runtime.begin(), runtime.end());
+    for (const std::string& f : inputs) s += Stamp(f);
+    return s;
+}
+
+// The program is the one the last build made, from the inputs as they are
+// now and with this runtime; times only compared for equality, so a clock
+// set back or a program dated in the future changes nothing.
+bool ProgramIsCurrent(const Prepared& p) {
+    Bytes b;
+    if (ReadWhole(BuiltPath(p), b) != 0) return false;
+    return std::string(b.begin(), b.end()) == BuiltFrom(p) + Stamp(p.program);
+}
+
 // Opens the project and settles the VORN Path: 0, or the exit code.
 int Prepare(const Options& o, FILE* out, Prepared& p) {
     std::error_code ec;
@@ -245,6 +310,8 @@ int Prepare(const Options& o, FILE* out, Prepared& p) {
 // compiler failed) or 2 (the compiler cannot be run).
 int Build(const Prepared& p, FILE* out) {
     StderrReporter rep;
+    RuntimeLock lock(p.vornPath);
+    const std::string from = BuiltFrom(p);
     if (GenerateSources(p.files, p.vornPath, "", rep) != 0) return 1;
     const BuildNames& n = p.names;
     for (const std::string& f :
@@ -279,9 +346,22 @@ int Build(const Prepared& p, FILE* out) {
     }
     cmd.insert(cmd.end(), {res, "-mwindows", "-static"});
 #endif
-    cmd.insert(cmd.end(), {"-o", p.program});
+    // Linked under a name of its own and renamed once whole: a compiler
+    // killed halfway never leaves a cut program under the program's name.
+    RemoveStaleTemps(p.program);
+    const std::string linked = TempName(p.program);
+    cmd.insert(cmd.end(), {"-o", linked});
     std::fprintf(out, "%s: compiling and linking %s\n", cmd[0].c_str(), p.program.c_str());
-    const int status = Spawn(cmd, quiet);
+    int status = Spawn(cmd, quiet);
+    const int err = errno;
+    if (status == 0) {
+        if (int moved = MoveReplace(linked, p.program)) {
+            Fail(p.program + ": " + SystemErrText(moved));
+            status = 1;
+        }
+    }
+    RemoveFile(linked);
+    errno = err;
     if (status < 0) {
         Fail(cmd[0] + ": cannot run: " + std::strerror(errno));
         return 2;
@@ -291,6 +371,9 @@ int Build(const Prepared& p, FILE* out) {
              " was not built");
         return 1;
     }
+    const std::string built = from + Stamp(p.program);
+    if (int e = WriteWhole(BuiltPath(p), Bytes(built.begin(), built.end())))
+        Fail(BuiltPath(p) + ": " + SystemErrText(e) + "; the next run builds again");
     std::fprintf(out, "built %s\n", p.program.c_str());
     return 0;
 }
@@ -316,12 +399,7 @@ int BuildWhenStale(const std::string& file, const std::string* vornPath, std::st
     // Standard output is the program's alone: the build speaks on standard error.
     Prepared p;
     if (int rc = Prepare(o, stderr, p)) return rc;
-    std::vector<std::string> inputs = ProjectInputs(p.files);
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(p.vornPath, ec))
-        if (e.is_regular_file(ec) && !EqualNoCase(e.path().filename().string(), "VornApi.h"))
-            inputs.push_back(e.path().string());
-    if (!ProgramIsCurrent(p.program, inputs))
+    if (!ProgramIsCurrent(p))
         if (int rc = Build(p, stderr)) return rc;
     program = p.program;
     return 0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/reporter.h"
+
 namespace CLI {
 class App;
 }
@@ -48,6 +50,14 @@ Run SetupTest(CLI::App& cmd);
 
 // "vorn: <text>" on standard error.
 void Fail(const std::string& text);
+
+// The message boxes of the generation and the build as lines on standard
+// error; a file error names its file.
+class StderrReporter : public Reporter {
+  public:
+    Answer Message(std::string_view text, std::string_view caption, unsigned) override;
+    void FileErr(int err, const std::string& file) override;
+};
 
 // A path that a file of the workbench could not hold (its fields hold 254
 // characters): says so and returns true.

@@ -10,6 +10,16 @@ void Fail(const std::string& text) {
     std::fprintf(stderr, "vorn: %s\n", text.c_str());
 }
 
+Answer StderrReporter::Message(std::string_view text, std::string_view caption, unsigned) {
+    std::fprintf(stderr, "vorn: %.*s: %.*s\n", int(caption.size()), caption.data(),
+                 int(text.size()), text.data());
+    return Answer::Ok;
+}
+
+void StderrReporter::FileErr(int err, const std::string& file) {
+    if (err) Fail(file + ": " + SystemErrText(err));
+}
+
 bool PathTooLong(const std::string& path) {
     if (path.size() < kPathField) return false;
     Fail(path + ": path too long for the file format (" + std::to_string(path.size()) +

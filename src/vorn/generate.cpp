@@ -12,16 +12,6 @@ namespace vs {
 
 namespace {
 
-// The build's message boxes as lines on standard error.
-class StderrReporter : public vs::Reporter {
-  public:
-    vs::Answer Message(std::string_view text, std::string_view caption, unsigned) override {
-        std::fprintf(stderr, "vorn: %.*s: %.*s\n", int(caption.size()), caption.data(),
-                     int(text.size()), text.data());
-        return vs::Answer::Ok;
-    }
-};
-
 constexpr const char* kUsage = "usage: vorn generate FILE.vrn [--vorn-path DIR]";
 
 }  // namespace

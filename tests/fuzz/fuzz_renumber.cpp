@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::Check(fast == slow, "renumber against literal");
     {
-        static const size_t kWindows[] = {16, 37, 1000, size_t(1) << 20};
+        static const size_t kWindows[] = {16, 37, 200, size_t(1) << 20};
         vs::RulesState st;
         st.RuleFile = fuzz::Path("file.rul");
         st.RuleSize = vs::RuleIndexName(st.RuleFile);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -178,6 +181,105 @@ TEST(SafeFile, APlantedLinkIsNeitherFollowedNorKept) {
     EXPECT_EQ(ReadBytes(victim), (Bytes{'k', 'e', 'e', 'p'}));
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(f)));
     EXPECT_EQ(ReadBytes(f), (Bytes{'n', 'e', 'w'}));
+}
+
+// The next save of a file removes what earlier saves of it, killed, left:
+// only its own temporaries, only old ones, never through a link, never one
+// whose save kept an old content aside.
+TEST(SafeFile, TheNextSaveRemovesItsOwnStaleTemporaries) {
+    namespace fs = std::filesystem;
+    ScratchDir d;
+    std::string f = d.Path("kb.fac"), victim = d.Path("victim");
+    WriteText(victim, "keep");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    struct Case {
+        std::string name;
+        bool aged, link, goes;
+    } cases[] = {
+        {"kb.fac.vs~0abcdefz", true, false, true},
+        {"kb.fac.vs~1abcdefz", false, false, false},  // a save running now
+        {"kb.fac.vs~2abcdefz", true, true, false},    // a link
+        {"kb.fac.vs~3abcdefz", true, false, false},   // its save kept kb.siz aside
+        {"kb.fac.vs~4ABCDEFZ", true, false, false},   // not a name we make
+        {"kb.fac.vs~5abcdefzz", true, false, false},
+        {"other.fac.vs~6abcdefz", true, false, false},  // another file's
+    };
+    WriteText(d.Path("kb.siz.vs~3abcdefz.old"), "old index");
+    for (const auto& c : cases) {
+        std::string p = d.Path(c.name);
+        if (c.link) {
+            fs::create_symlink(victim, p);
+        } else {
+            WriteText(p, std::string(100, 'x'));
+        }
+        if (c.aged) {
+            fs::last_write_time(c.link ? victim : p, old);
+        }
+    }
+    ASSERT_EQ(WriteWhole(f, {'n'}), 0);
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(fs::symlink_status(d.Path(c.name))), !c.goes) << c.name;
+    EXPECT_EQ(ReadBytes(victim), (Bytes{'k', 'e', 'e', 'p'}));
+}
+
+// Every name a save makes beside its target fits wherever the target's fits.
+TEST(SafeFile, TheLongestNamesSave) {
+    for (size_t len : {244u, 255u}) {
+        ScratchDir d;
+        std::string f = d.Path(std::string(len - 4, 'n') + ".fac");
+        ASSERT_EQ(WriteWhole(f, {'o'}), 0) << len;
+        ASSERT_EQ(ReplaceTogether({{f, {'n'}}, {d.Path("kb.typ"), {'t'}}}), 0);
+        ASSERT_EQ(ReplaceTogether({{d.Path("kb.typ"), {'u'}}, {f, {'m'}}}), 0);
+        EXPECT_EQ(ReadBytes(f), (Bytes{'m'}));
+        EXPECT_TRUE(Leftovers(d.str()).empty());
+    }
+}
+
+// Only a regular file the user may write is replaced; a link is saved
+// through to the file it names and stays a link.
+TEST(SafeFile, OnlyWritableRegularFilesAreReplacedAndLinksSavedThrough) {
+    namespace fs = std::filesystem;
+    ScratchDir d;
+    std::string fifo = d.Path("fifo"), file = d.Path("real.rul"), link = d.Path("link.rul");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(WriteWhole(fifo, {'x'}), kNotARegularFile);
+    EXPECT_EQ(WriteWhole("/dev/null", {'x'}), kNotARegularFile);
+    EXPECT_EQ(WriteWhole(d.str(), {'x'}), kNotARegularFile);
+    WriteText(d.Path("from"), "new");
+    EXPECT_EQ(MoveReplace(d.Path("from"), fifo), kNotARegularFile);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    WriteText(file, "old");
+    fs::create_symlink("real.rul", link);
+    ASSERT_EQ(WriteWhole(link, {'n', 'e', 'w'}), 0);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadBytes(file), (Bytes{'n', 'e', 'w'}));
+    fs::create_symlink("missing.rul", d.Path("dangling.rul"));
+    EXPECT_EQ(WriteWhole(d.Path("dangling.rul"), {'x'}), ENOENT);
+    EXPECT_FALSE(fs::exists(d.Path("missing.rul")));
+    EXPECT_TRUE(Leftovers(d.str()).empty());
+
+    // A file in a directory everybody may write, which this user may not:
+    // root is checked as another user, in a process of its own.
+    std::string theirs = d.Path("theirs.rul");
+    WriteText(theirs, "theirs");
+    fs::permissions(
+        theirs, fs::perms::owner_read | fs::perms::group_read | fs::perms::group_write);  // 0460
+    fs::permissions(d.str(), fs::perms::all);
+    std::fflush(nullptr);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setegid(65534) != 0 || seteuid(65534) != 0)) std::_Exit(2);
+        std::_Exit(WriteWhole(theirs, {'x'}) == EACCES &&
+                           MoveReplace(d.Path("from"), theirs) == EACCES
+                       ? 0
+                       : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadBytes(theirs), (Bytes{'t', 'h', 'e', 'i', 'r', 's'}));
 }
 
 TEST(SafeFile, TwoSavesOfOneFileAtOnceBothSucceed) {

@@ -11,6 +11,9 @@
 #include <memory>
 #include <optional>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/disk.h"
 #include "core/fileio.h"
 #include "core/paths.h"
@@ -24,6 +27,7 @@
 #include "knowledge/varrecords.h"
 #include "model/vsproject.h"
 #include "model/vssystems.h"
+#include "rules/checker.h"
 #include "rules/renumber.h"
 #include "rules/ruleeditor.h"
 #include "scratch_dir.h"
@@ -99,32 +103,39 @@ struct Tally {
     std::map<std::string, std::pair<int, int>> byOp;  // runs, failed saves
 };
 
+// A run directory holding nothing yet.
+void Fresh(const std::string& dir) {
+    fs::remove_all(dir);
+    fs::create_directories(dir + "/work/temp");
+}
+
+// The files of a path before and after a save without fault, which must
+// change them, say nothing and leave no temporary.
+void CleanSave(const std::string& dir, const SavePath& path, Snapshot& before, Snapshot& after) {
+    Fresh(dir);
+    vs::ScriptedReporter rep(vs::Answer::No);
+    SaveRun run = path.make(dir, rep);
+    before = Snap(run.files);
+    ASSERT_TRUE(run.save());
+    after = Snap(run.files);
+    ASSERT_NE(before, after);
+    ASSERT_TRUE(rep.shown.empty());
+    ASSERT_FALSE(Leftovers(dir));
+}
+
 void Drive(const ScratchDir& scratch, const SavePath& path, Tally& tally) {
     SCOPED_TRACE(path.name);
     const std::string dir = scratch.Path("run");
-    auto fresh = [&] {
-        fs::remove_all(dir);
-        fs::create_directories(dir + "/work/temp");
-    };
     Snapshot before, after;
-    {
-        fresh();
-        vs::ScriptedReporter rep(vs::Answer::No);
-        SaveRun run = path.make(dir, rep);
-        before = Snap(run.files);
-        ASSERT_TRUE(run.save());
-        after = Snap(run.files);
-        ASSERT_NE(before, after);
-        ASSERT_TRUE(rep.shown.empty());
-        ASSERT_FALSE(Leftovers(dir));
-    }
+    CleanSave(dir, path, before, after);
+    if (testing::Test::HasFatalFailure()) return;
     for (DiskOp op : {DiskOp::Create, DiskOp::Write, DiskOp::Flush, DiskOp::Rename, DiskOp::Remove})
         for (bool always : {false, true})
             for (int n = 1;; ++n) {
                 SCOPED_TRACE(std::string(OpName(op)) + " " + std::to_string(n) +
                              (always ? " and on" : " once"));
                 ASSERT_LT(n, 100);
-                fresh();
+                Fresh(dir);
                 vs::ScriptedReporter rep(vs::Answer::No);
                 SaveRun run = path.make(dir, rep);
                 Snapshot copies = Snap(run.kept);
@@ -447,6 +458,61 @@ INSTANTIATE_TEST_SUITE_P(Faults, SavePaths, testing::ValuesIn(kPaths),
                                  n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return n;
                          });
+
+// A process killed at any call of a save of the rules and their index: the
+// next open of the pair (a check, as `vorn check` does) finds them both old or
+// both new, and the old content kept aside for the save is gone.
+TEST(KillPoints, TheNextOpenOfTheRulesFindsAWholePair) {
+    constexpr int kKilled = 86;
+    ScratchDir scratch;
+    const std::string dir = scratch.Path("run");
+    for (const SavePath& path : kPaths) {
+        // A first save has no old content to keep aside (see reliability.md).
+        const std::string name = path.name;
+        if (name.rfind("rules and index", 0) != 0 || name.ends_with("first save")) continue;
+        SCOPED_TRACE(path.name);
+        Snapshot before, after;
+        CleanSave(dir, path, before, after);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        int kills = 0;
+        for (DiskOp op :
+             {DiskOp::Create, DiskOp::Write, DiskOp::Flush, DiskOp::Rename, DiskOp::Remove})
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(std::string(OpName(op)) + " " + std::to_string(n));
+                ASSERT_LT(n, 100);
+                Fresh(dir);
+                vs::ScriptedReporter rep(vs::Answer::No);
+                SaveRun run = path.make(dir, rep);
+                std::fflush(nullptr);
+                pid_t child = fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    vs::DiskFault f{op, n};
+                    f.exitCode = kKilled;
+                    vs::SetDiskFault(&f);
+                    std::_Exit(run.save() ? 0 : 1);
+                }
+                int status = 0;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                ASSERT_TRUE(WIFEXITED(status));
+                if (WEXITSTATUS(status) != kKilled) {
+                    EXPECT_EQ(WEXITSTATUS(status), 0);
+                    break;
+                }
+                ++kills;
+                struct : vs::CheckSink {
+                    void Add(const vs::Finding&) override {}
+                } sink;
+                vs::CheckProgress progress;
+                vs::CheckRules(run.files[0], run.files[1], sink, progress, {});
+                Snapshot now = Snap(run.files);
+                EXPECT_TRUE(now == before || now == after);
+                for (const auto& e : fs::directory_iterator(dir))
+                    EXPECT_FALSE(e.path().string().ends_with(".old")) << e.path();
+            }
+        EXPECT_GE(kills, 10);
+    }
+}
 
 // The seam itself: the N-th call of a kind only, or every one from then on.
 TEST(DiskFault, CountsCallsOfItsOwnKind) {

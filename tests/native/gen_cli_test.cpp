@@ -69,7 +69,7 @@ TEST_F(GenCli, Failures) {
         {"generate none.vrn --vorn-path vorn", 1, "vorn: none.vrn: Open Error\n"},
         {"generate plant.vrn --vorn-path elsewhere", 1,
          "vorn: Compile VORN: Ddecom1.dat not found check VORN Path\n"
-         "vorn: WARNING: No such file or directory\n"},
+         "vorn: elsewhere/ddecom1.dat: No such file or directory\n"},
     };
     for (const auto& c : cases) {
         Outcome r = RunIn(d, c.args);
@@ -85,8 +85,10 @@ TEST_F(GenCli, ReportsTheGeneratorsMessages) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err,
               "vorn: Rule.Cpp: Header file Error\n"
-              "vorn: WARNING: No such file or directory\n"
-              "vorn: Compile VORN: Rules.cpp creation error\n");
+              "vorn: " +
+                  d.Path("boiler.hdr") +
+                  ": No such file or directory\n"
+                  "vorn: Compile VORN: Rules.cpp creation error\n");
     EXPECT_EQ(GenRead(d.Path("plantR.h")), GenFixture("plantR.h"));
     EXPECT_FALSE(std::filesystem::exists(d.Path("plantR.cpp")));
 }

@@ -321,7 +321,7 @@ const FailureCase kFailures[] = {
      [](const ScratchDir& d, vs::ProjectFiles& p) {
          std::filesystem::create_directory(d.Path("plantR.h"));
      },
-     {{"File error: Is a directory", "WARNING", vs::kOk | vs::kIconStop}},
+     {{"File error: not a regular file", "WARNING", vs::kOk | vs::kIconStop}},
      false},
     {"ExternMissing",
      [](const ScratchDir&, vs::ProjectFiles& p) { std::filesystem::remove(p.Externs[0]); },
@@ -344,7 +344,7 @@ const FailureCase kFailures[] = {
          std::filesystem::create_directory(d.Path("plantR.cpp"));
      },
      {Rule("Creation file error"),
-      {"File error: Is a directory", "WARNING", vs::kOk | vs::kIconStop}},
+      {"File error: not a regular file", "WARNING", vs::kOk | vs::kIconStop}},
      true},
     {"SystemMissing",
      [](const ScratchDir&, vs::ProjectFiles& p) { std::filesystem::remove(p.Engines[1]); },

@@ -48,7 +48,7 @@ Shown Compile(std::string text) {
     return {std::move(text), "Compile VORN", vs::kOk | vs::kOwnerFrame};
 }
 const Shown kMissing{"No such file or directory", "WARNING", vs::kOk | vs::kIconStop};
-const Shown kIsDir{"File error: Is a directory", "WARNING", vs::kOk | vs::kIconStop};
+const Shown kNotRegular{"File error: not a regular file", "WARNING", vs::kOk | vs::kIconStop};
 
 class GenSupport : public ::testing::Test {
   protected:
@@ -297,13 +297,13 @@ const BuildFailure kBuildFailures[] = {
      [](const ScratchDir& d, vs::ProjectFiles&) {
          std::filesystem::create_directory(d.Path("consts.h"));
      },
-     {kIsDir},
+     {kNotRegular},
      {"plantR.h", "plantR.cpp", "ddecom.h", "ddecom.cpp"}},
     {"VornApiCannotBeCreated",
      [](const ScratchDir& d, vs::ProjectFiles&) {
          std::filesystem::create_directory(d.Path("vorn/VornApi.h"));
      },
-     {kIsDir},
+     {kNotRegular},
      {"plantR.h", "plantR.cpp", "ddecom.h", "ddecom.cpp", "consts.h"}},
     {"TemplateReadOnly",
      [](const ScratchDir& d, vs::ProjectFiles&) { MakeReadOnly(d.Path("vorn/ddecom4.dat")); },

@@ -210,6 +210,29 @@ TEST(SaveRules, WritesTextAndIndex) {
     EXPECT_TRUE(rep.shown.empty());
 }
 
+// Renumbered whatever the length of a name the file system takes: the old
+// index kept aside while the pair is replaced has a name that fits too.
+TEST(SaveRules, TheLongestRulesNamesRenumber) {
+    for (size_t len : {242u, 255u}) {
+        TempDir t;
+        vs::RulesState st;
+        st.RuleFile = t.Path((std::string(len - 4, 'r') + ".rul").c_str());
+        st.RuleSize = vs::RuleIndexName(st.RuleFile);
+        ASSERT_EQ(vs::WriteWhole(st.RuleFile, {'x'}), 0);
+        ASSERT_EQ(vs::WriteWhole(st.RuleSize, {'y'}), 0);
+        std::ofstream(st.RuleFile, std::ios::binary) << "Rule 4\r\nA\r\nEndRule\r\n";
+        vs::ScriptedReporter rep;
+        vs::VectorLines list;
+        EXPECT_EQ(vs::SaveRulesFile(list, st, rep), 0)
+            << len << " " << (rep.shown.empty() ? "" : rep.shown[0].text);
+        EXPECT_EQ(Slurp(st.RuleFile), "Rule 1\r\nA\r\nEndRule\r\n");
+        EXPECT_EQ(fs::file_size(st.RuleSize), 267u);
+        EXPECT_TRUE(rep.shown.empty());
+        for (const auto& e : fs::directory_iterator(t.dir))
+            EXPECT_EQ(e.path().string().find(".vs~"), std::string::npos);
+    }
+}
+
 // The rules file and its index change together or not at all: whichever
 // cannot be written is reported, and both keep their old content.
 TEST(SaveRules, AFailureOnEitherFileKeepsBothAsTheyWere) {

@@ -37,10 +37,12 @@ struct ToolRun {
     std::string out;
 };
 
-// The tool word of a driver line replaced by the script, in dir.
-ToolRun Tool(const std::string& dir, const std::string& line, const std::string& script) {
+// The tool word of a driver line replaced by the script, in dir, with env
+// before it.
+ToolRun Tool(const std::string& dir, const std::string& line, const std::string& script,
+             const std::string& env = "") {
     std::string out = dir + "/tool.out";
-    std::string cmd = "cd '" + dir + "' && bash '" VS_TOOLS_DIR "/" + script + "'";
+    std::string cmd = "cd '" + dir + "' && " + env + " bash '" VS_TOOLS_DIR "/" + script + "'";
     std::vector<std::string> words = vs::SplitDriverLine(line);
     for (size_t i = 1; i < words.size(); ++i) cmd += " '" + words[i] + "'";
     cmd += " >'" + out + "' 2>&1";
@@ -112,6 +114,23 @@ TEST_F(StandIn, FailuresEndNonZeroAndSayWhy) {
         EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
     }
     EXPECT_FALSE(std::filesystem::exists(P("apitiny.exe")));
+}
+
+// A linker killed while it writes the program leaves no program: the link
+// goes to a temporary, moved into place only once whole.
+TEST_F(StandIn, ALinkerKilledHalfwayLeavesNoProgram) {
+    const std::string cxx = scratch.Path("killed-link.sh");
+    Put(cxx,
+        "#!/bin/sh\n"
+        "for a; do [ \"$a\" = -c ] && exec x86_64-w64-mingw32-g++-posix \"$@\"; done\n"
+        "while [ $# -gt 1 ]; do [ \"$1\" = -o ] && printf cut >\"$2\"; shift; done\n"
+        "kill -9 $$\n");
+    std::filesystem::permissions(cxx, std::filesystem::perms::owner_all);
+    ToolRun cc = Tool(P(""), Plan().compilerLine, "bcc32.sh", "VS_STANDIN_CXX='" + cxx + "'");
+    EXPECT_EQ(cc.status, 1) << cc.out;
+    EXPECT_NE(cc.out.find("bcc32: link failed"), std::string::npos) << cc.out;
+    for (const auto& e : std::filesystem::directory_iterator(P("")))
+        EXPECT_EQ(e.path().filename().string().rfind("apitiny", 0), std::string::npos) << e.path();
 }
 
 TEST_F(StandIn, CompilerErrorsComeOnStandardOutput) {

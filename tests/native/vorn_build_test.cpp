@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "../runtime/sample_project.h"
 #include "build/toolfile.h"
@@ -45,6 +47,17 @@ Outcome Vorn(const std::string& cwd, const std::string& args, const std::string&
                       Q(in) + " >" + Q(out) + " 2>" + Q(err);
     int st = std::system(cmd.c_str());
     return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, Slurp(out), Slurp(err)};
+}
+
+// A stand-in compiler in dir: a shell script that finds its output ($out)
+// among its arguments, then runs body.
+std::string Script(const ScratchDir& dir, const std::string& name, const std::string& body) {
+    std::string path = dir.Path(name);
+    std::ofstream(path) << "#!/bin/sh\nwhile [ $# -gt 1 ]; do [ \"$1\" = -o ] && out=$2; shift; "
+                           "done\n"
+                        << body << "\n";
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
 }
 
 void CopyRuntime(const std::string& to) {
@@ -187,6 +200,9 @@ TEST_F(PlantExample, FailuresAreToldApartByTheirStatus) {
         {"no project", "build " + Q(d.Path("none.vrn")), "", 1, "none.vrn: Open Error"},
         {"run, compiler fails", "run " + Q(proj + "/plant.vrn"), "VORN_CXX=false", 1,
          "was not built"},
+        {"compiler killed while writing the program", "build " + Q(proj + "/plant.vrn"),
+         "VORN_CXX=" + Q(Script(d, "killed.sh", "printf cut >\"$out\"; kill -9 $$")), 1,
+         "failed (exit status 137)"},
         {"usage", "build", "", 2, "usage: vorn build FILE.vrn [--vorn-path DIR]"},
         {"usage of run", "run a.vrn b.vrn", "", 2, "usage: vorn run"},
     };
@@ -195,6 +211,8 @@ TEST_F(PlantExample, FailuresAreToldApartByTheirStatus) {
         EXPECT_EQ(r.code, c.code) << c.name << "\n" << r.err;
         EXPECT_NE(r.err.find(c.said), std::string::npos) << c.name << "\n" << r.err;
         EXPECT_FALSE(fs::exists(proj + "/apiplant")) << c.name;
+        for (const auto& e : fs::directory_iterator(proj))
+            EXPECT_EQ(e.path().string().find(".vs~"), std::string::npos) << e.path();
     }
 }
 
@@ -293,6 +311,70 @@ TEST_F(PlantExample, RecordedCasePassesUntilARuleChanges) {
     EXPECT_NE(t.out.find("case two runs: failed: the program did not end within 1 s\n"),
               std::string::npos)
         << t.out;
+}
+
+// vorn run builds again whenever what the program was built from differs:
+// an input, whatever the times say, or the runtime. A stand-in compiler
+// makes a program that tells the runtime it was built with.
+TEST_F(PlantExample, RunRebuildsWhenTheInputsOrTheRuntimeDiffer) {
+    const std::string cxx =
+        "VORN_CXX=" + Q(Script(d, "cxx.sh", "echo '#!/bin/sh' >\"$out\"; chmod +x \"$out\""));
+    CopyRuntime(d.Path("vorn2"));
+    std::string vrn = Q(proj + "/plant.vrn");
+    struct Step {
+        const char* name;
+        std::string args;
+        std::function<void()> before;
+        bool builds;
+    } steps[] = {
+        {"first run", "run " + vrn, [] {}, true},
+        {"nothing changed", "run " + vrn, [] {}, false},
+        {"a rule changed, the program dated in the future", "run " + vrn,
+         [&] {
+             auto now = fs::file_time_type::clock::now();
+             std::ofstream(proj + "/circuit.rul", std::ios::app) << " ";
+             fs::last_write_time(proj + "/circuit.rul", now);
+             fs::last_write_time(proj + "/apiplant", now + std::chrono::hours(1));
+         },
+         true},
+        {"another runtime", "run " + vrn + " --vorn-path " + Q(d.Path("vorn2")), [] {}, true},
+        {"that runtime again", "run " + vrn + " --vorn-path " + Q(d.Path("vorn2")), [] {}, false},
+        {"the first runtime, built by vorn build", "build " + vrn, [] {}, true},
+        {"then run", "run " + vrn, [] {}, false},
+    };
+    for (const Step& s : steps) {
+        s.before();
+        Outcome r = Vorn(d.str(), s.args, "", cxx);
+        ASSERT_EQ(r.code, 0) << s.name << "\n" << r.err;
+        std::string said = r.err + r.out;
+        EXPECT_EQ(said.find("built ") != std::string::npos, s.builds) << s.name << "\n" << said;
+    }
+    // The scratch file of the build is the project's, not the current directory's.
+    EXPECT_TRUE(fs::exists(proj + "/Ktype.tmp"));
+    EXPECT_FALSE(fs::exists(d.Path("Ktype.tmp")));
+}
+
+// Two projects built at once against one runtime: each program is built with
+// its own project's VornApi.h. The stand-in compiler of the first build
+// starts the second and goes on once that one waits for it or has ended; the
+// program it makes is the VornApi.h it was compiled with.
+TEST_F(PlantExample, TwoBuildsAtOnceKeepTheirOwnProject) {
+    fs::copy_file(proj + "/plant.vrn", proj + "/other.vrn");
+    const std::string copy = "cp " + Q(d.Path("vorn") + "/VornApi.h") + " \"$out\"\n";
+    const std::string second = Script(d, "second.sh", copy);
+    const std::string errB = d.Path("b_err.txt"), doneB = d.Path("b_done.txt");
+    const std::string first =
+        Script(d, "first.sh",
+               "(VORN_CXX=" + Q(second) + " " + Q(VORN_EXE) + " build " + Q(proj + "/other.vrn") +
+                   " >/dev/null 2>" + Q(errB) + "; echo $? >" + Q(doneB) + ") &\n" +
+                   "until grep -q 'waiting for another build' " + Q(errB) +
+                   " 2>/dev/null || [ -s " + Q(doneB) + " ]; do sleep 0.05; done\n" + copy);
+    Outcome a = Vorn(d.str(), "build " + Q(proj + "/plant.vrn"), "", "VORN_CXX=" + Q(first));
+    ASSERT_EQ(a.code, 0) << a.err;
+    while (Slurp(doneB).empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(Slurp(doneB), "0\n") << Slurp(errB);
+    EXPECT_NE(Slurp(proj + "/apiplant").find("\"apiplant\""), std::string::npos);
+    EXPECT_NE(Slurp(proj + "/apiother").find("\"apiother\""), std::string::npos);
 }
 
 }  // namespace
