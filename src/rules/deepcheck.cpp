@@ -122,7 +122,10 @@ struct Block {
     size_t startOffset = 0;
     bool topLevel = false;  // not inside another block or a ForAll
     std::vector<Effect> then, other;
-    std::vector<Effect>* part = nullptr;
+    bool inOther = false;  // past its Else or Otherwise
+    // The part being read: a reference into this block, taken anew each time
+    // since the stack of blocks moves them when it grows.
+    std::vector<Effect>& Part() { return inOther ? other : then; }
 };
 
 struct Edge {
@@ -414,7 +417,7 @@ class Checker {
         bool inDecl = false;
         int depth = 0;  // parentheses
         auto part = [&]() -> std::vector<Effect>* {
-            return stack.empty() ? &outer : stack.back().part;
+            return stack.empty() ? &outer : &stack.back().Part();
         };
         for (; i < t.size(); ++i) {
             const Token& k = t[i];
@@ -434,23 +437,21 @@ class Checker {
                         b.topLevel = stack.empty();
                         b.inCondition = rw != RuleWord::ForAll;
                         stack.push_back(std::move(b));
-                        stack.back().part = &stack.back().then;
                         break;
                     }
                     case RuleWord::Then:
                         if (!stack.empty() && stack.back().inCondition) {
                             stack.back().inCondition = false;
                             stack.back().condTo = i;
-                            stack.back().part = &stack.back().then;
                         }
                         break;
                     case RuleWord::Else:
                     case RuleWord::Otherwise:
                         if (!stack.empty() && !stack.back().inCondition) {
-                            PartEnd(text, *stack.back().part);
+                            PartEnd(text, stack.back().Part());
                             stack.back().hasElse = true;
                             stack.back().elseOffset = k.offset;
-                            stack.back().part = &stack.back().other;
+                            stack.back().inOther = true;
                         }
                         break;
                     case RuleWord::EndIf:
@@ -459,11 +460,9 @@ class Checker {
                     case RuleWord::EndIfAny:
                     case RuleWord::EndForAll:
                         if (!stack.empty()) {
-                            PartEnd(text, *stack.back().part);
+                            PartEnd(text, stack.back().Part());
                             BlockEnd(text, stack.back());
                             stack.pop_back();
-                            // Pointers into the blocks below stay valid: a
-                            // vector only moves them when it grows.
                         }
                         break;
                     default:
