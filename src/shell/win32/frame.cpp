@@ -52,16 +52,16 @@ constexpr UINT kRaiseOwned = WM_APP + 1;
 // The frame's own windows (the rule editor, which lets the frame be used
 // meanwhile) go above it whenever it comes forward: Windows keeps them there,
 // Wine does not always.
+// Collects into the vector the visible windows owned by its first element.
+BOOL CALLBACK CollectOwned(HWND w, LPARAM lp) {
+    auto* o = reinterpret_cast<std::vector<HWND>*>(lp);
+    if (IsWindowVisible(w) && GetWindow(w, GW_OWNER) == o->front()) o->push_back(w);
+    return TRUE;
+}
+
 void RaiseOwned(HWND frame) {
-    std::vector<HWND> owned;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM lp) -> BOOL {
-            auto* o = reinterpret_cast<std::vector<HWND>*>(lp);
-            if (IsWindowVisible(w) && GetWindow(w, GW_OWNER) == o->front()) o->push_back(w);
-            return TRUE;
-        },
-        LPARAM(&(owned = {frame})));
+    std::vector<HWND> owned{frame};
+    EnumThreadWindows(GetCurrentThreadId(), CollectOwned, LPARAM(&owned));
     for (size_t i = 1; i < owned.size(); ++i)
         SetWindowPos(owned[i], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
