@@ -25,7 +25,16 @@ constexpr int kSymbolFunction = 12;
 // The colours: token types and modifiers in the order of the legend.
 const char* const kTokenTypes[] = {"keyword", "variable", "number",     "string",  "comment",
                                    "macro",   "operator", "enumMember", "property"};
-enum TokenType { kTypeKeyword, kVariable, kNumber, kString, kComment, kMacro, kOperator, kEnumMember };
+enum TokenType {
+    kTypeKeyword,
+    kVariable,
+    kNumber,
+    kString,
+    kComment,
+    kMacro,
+    kOperator,
+    kEnumMember
+};
 const char* const kTokenModifiers[] = {"defaultLibrary", "readonly"};
 constexpr int kModLibrary = 1, kModReadonly = 2;
 
@@ -173,7 +182,8 @@ std::string PathOfUri(const std::string& uri) {
     std::string s = uri.rfind("file://", 0) == 0 ? uri.substr(7) : uri;
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+        if (s[i] == '%' && i + 2 < s.size() &&
+            std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
             std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
             out += char(std::stoi(s.substr(i + 1, 2), nullptr, 16));
             i += 2;
@@ -270,10 +280,9 @@ std::vector<Json> LspServer::Handle(const Json& msg) {
     }
     if (!request) return out;  // initialized, $/cancelRequest, ...
 
-    static const char* const kOnDocument[] = {"textDocument/completion", "textDocument/hover",
-                                              "textDocument/definition",
-                                              "textDocument/documentSymbol",
-                                              "textDocument/semanticTokens/full"};
+    static const char* const kOnDocument[] = {
+        "textDocument/completion", "textDocument/hover", "textDocument/definition",
+        "textDocument/documentSymbol", "textDocument/semanticTokens/full"};
     if (std::find(std::begin(kOnDocument), std::end(kOnDocument), method) ==
         std::end(kOnDocument)) {
         out.push_back(Error(id, kMethodNotFound, "no method " + method));
@@ -446,7 +455,8 @@ Json LspServer::Completion(const Doc& d, const Json& pos) const {
         const RuleProject& p = *d.project;
         if (afterDde) {
             // Only the item's own name is still to be written.
-            for (const std::string& i : p.ddeItems) add(i.substr(dde.size()), kItemField, "DDE item");
+            for (const std::string& i : p.ddeItems)
+                add(i.substr(dde.size()), kItemField, "DDE item");
             return {{"isIncomplete", false}, {"items", items}};
         }
         for (const Dat& f : p.lse.Facts) add(f.Name, kItemVariable, f.Description, FactText(f));
@@ -546,17 +556,29 @@ Json LspServer::SemanticTokens(const Doc& d) const {
         for (const Token& t : line) {
             int type = -1, mods = 0;
             switch (t.kind) {
-                case TokenKind::RuleKeyword: type = kTypeKeyword; break;
+                case TokenKind::RuleKeyword:
+                    type = kTypeKeyword;
+                    break;
                 case TokenKind::CppKeyword:
                     type = kTypeKeyword;
                     mods = kModLibrary;
                     break;
-                case TokenKind::Number: type = kNumber; break;
+                case TokenKind::Number:
+                    type = kNumber;
+                    break;
                 case TokenKind::String:
-                case TokenKind::Char: type = kString; break;
-                case TokenKind::Comment: type = kComment; break;
-                case TokenKind::Preprocessor: type = kMacro; break;
-                case TokenKind::Punct: type = kOperator; break;
+                case TokenKind::Char:
+                    type = kString;
+                    break;
+                case TokenKind::Comment:
+                    type = kComment;
+                    break;
+                case TokenKind::Preprocessor:
+                    type = kMacro;
+                    break;
+                case TokenKind::Punct:
+                    type = kOperator;
+                    break;
                 case TokenKind::Identifier:
                     if (d.project) {
                         const std::string w(TokenText(d.text, t));

@@ -2,8 +2,10 @@
 // example's project: the life cycle, the framing, the findings of the
 // checker and the deep checks at their lines, and what an editor asks for.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -194,13 +196,16 @@ TEST_F(LspPlant, FindingsOfTheCheckerAndTheDeepChecksComeAtTheirLines) {
     };
     const Case cases[] = {
         {"clean", "", -1, 0, "", ""},
-        {"block", "Rule 6\r\nIf water > 3 Then\r\n\tConclude(overheat, FULL);\r\nEndIfOr\r\nEndRule\r\n",
-         3, 1, "", "Rule 6: Wrong Kind of End for this If"},
+        {"block",
+         "Rule 6\r\nIf water > 3 Then\r\n\tConclude(overheat, FULL);\r\nEndIfOr\r\nEndRule\r\n", 3,
+         1, "", "Rule 6: Wrong Kind of End for this If"},
         // Not numbered yet: the finding names the rule as the text does.
-        {"unnumbered", "Rule 9\r\nIfOr water > 3 Then\r\n\tConclude(overheat, FULL);\r\nEndRule\r\n",
-         3, 1, "", "Rule 9: There is a If or a For without End"},
-        {"deep", "Rule 6\r\nIf watr > 3 Then\r\n\tConclude(overheat, FULL);\r\nEndIf\r\nEndRule\r\n",
-         1, 2, "V001", "Rule 6: V001 'watr'"},
+        {"unnumbered",
+         "Rule 9\r\nIfOr water > 3 Then\r\n\tConclude(overheat, FULL);\r\nEndRule\r\n", 3, 1, "",
+         "Rule 9: There is a If or a For without End"},
+        {"deep",
+         "Rule 6\r\nIf watr > 3 Then\r\n\tConclude(overheat, FULL);\r\nEndIf\r\nEndRule\r\n", 1, 2,
+         "V001", "Rule 6: V001 'watr'"},
     };
     Start();
     const std::string uri = vs::UriOfPath(d.Path("boiler.rul"));
@@ -232,9 +237,9 @@ TEST_F(LspPlant, FindingsOfTheCheckerAndTheDeepChecksComeAtTheirLines) {
                              "textDocument/publishDiagnostics");
     EXPECT_TRUE(mended["params"]["diagnostics"].empty()) << mended.dump();
     EXPECT_EQ(ReadText(d.Path("boiler.rul")), rules);
-    const Json closed =
-        Only(server.Handle(Msg(nullptr, "textDocument/didClose", {{"textDocument", {{"uri", uri}}}})),
-             "textDocument/publishDiagnostics");
+    const Json closed = Only(
+        server.Handle(Msg(nullptr, "textDocument/didClose", {{"textDocument", {{"uri", uri}}}})),
+        "textDocument/publishDiagnostics");
     EXPECT_TRUE(closed["params"]["diagnostics"].empty());
 }
 
@@ -255,10 +260,10 @@ TEST_F(LspPlant, WithoutAProjectItSaysSoAndStillChecksTheBlocks) {
     EXPECT_EQ(diags[1]["message"], "Rule 1: There are If without EndIf");
     EXPECT_EQ(diags[1]["range"]["start"]["line"], 3);
 
-    const Json items =
-        Only(server.Handle(Msg(2, "textDocument/completion",
-                               {{"textDocument", {{"uri", vs::UriOfPath(lone)}}},
-                                {"position", {{"line", 1}, {"character", 0}}}})))["result"]["items"];
+    const Json items = Only(
+        server.Handle(Msg(2, "textDocument/completion",
+                          {{"textDocument", {{"uri", vs::UriOfPath(lone)}}},
+                           {"position", {{"line", 1}, {"character", 0}}}})))["result"]["items"];
     ASSERT_FALSE(items.empty());
     for (const Json& i : items) EXPECT_EQ(i["kind"], 14) << i.dump();  // keywords only
 }
@@ -275,10 +280,10 @@ TEST_F(LspPlant, TheProjectMayBeNamedWhenNoneLiesAboveTheFile) {
     named.Handle(Msg(1, "initialize",
                      {{"capabilities", Json::object()},
                       {"initializationOptions", {{"project", d.Path("elsewhere/plant.vrn")}}}}));
-    const std::vector<Json> out = named.Handle(Msg(
-        nullptr, "textDocument/didOpen",
-        {{"textDocument",
-          {{"uri", vs::UriOfPath(d.Path("boiler.rul"))}, {"version", 1}, {"text", rules}}}}));
+    const std::vector<Json> out = named.Handle(
+        Msg(nullptr, "textDocument/didOpen",
+            {{"textDocument",
+              {{"uri", vs::UriOfPath(d.Path("boiler.rul"))}, {"version", 1}, {"text", rules}}}}));
     const Json log = Only(out, "window/logMessage")["params"];
     EXPECT_EQ(log["type"], 3);
     EXPECT_NE(log["message"].get<std::string>().find("elsewhere/plant.vrn"), std::string::npos);
@@ -294,11 +299,11 @@ TEST_F(LspPlant, CompletionOffersTheNamesOfTheSystemAndTheProject) {
     };
     const auto all = labels(Ask("textDocument/completion", 1, 3));
     const std::pair<std::string, int> expected[] = {
-        {"water", 6},          {"press", 6},       // facts
-        {"overheat", 21},      {"burneroff", 21},  // results
-        {"margin", 6},                             // a local variable
-        {"DDEinfo.T", 10},                         // a DDE item
-        {"EndIfAny", 14},      {"Otherwise", 14},  // keywords
+        {"water", 6},      {"press", 6},       // facts
+        {"overheat", 21},  {"burneroff", 21},  // results
+        {"margin", 6},                         // a local variable
+        {"DDEinfo.T", 10},                     // a DDE item
+        {"EndIfAny", 14},  {"Otherwise", 14},  // keywords
     };
     for (const auto& e : expected)
         EXPECT_NE(std::find(all.begin(), all.end(), e), all.end()) << e.first;
@@ -386,12 +391,65 @@ TEST_F(LspPlant, SemanticTokensColourTheSharedTokens) {
         got.push_back(s);
     }
     const std::vector<std::string> expected = {
-        "0:0+4 keyword",    "0:5+1 number",   "1:0+2 keyword",  "1:3+5 variable/2",  // a fact
-        "1:9+1 operator",   "1:11+1 number",  "1:13+4 keyword", "1:18+4 comment",
-        "2:0+4 comment",    "2:7+1 operator", "2:9+5 string",  // "été": 5 UTF-16 units
-        "2:14+1 operator",  "2:16+6 keyword/1", "2:22+1 operator", "3:0+5 keyword",
+        "0:0+4 keyword",   "0:5+1 number",     "1:0+2 keyword",   "1:3+5 variable/2",  // a fact
+        "1:9+1 operator",  "1:11+1 number",    "1:13+4 keyword",  "1:18+4 comment",
+        "2:0+4 comment",   "2:7+1 operator",   "2:9+5 string",  // "été": 5 UTF-16 units
+        "2:14+1 operator", "2:16+6 keyword/1", "2:22+1 operator", "3:0+5 keyword",
     };
     EXPECT_EQ(got, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The command itself: framed messages on standard input, framed answers on
+// standard output, the exit code from the life cycle.
+TEST(LspCommand, SpeaksFramedJsonRpcOnItsStandardStreams) {
+    ScratchDir d;
+    auto frame = [](const std::string& body) {
+        return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> in;
+        int code;
+        std::vector<std::string> answers;  // each answer's "id:result" or "id:error code"
+    };
+    const std::string init = R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})";
+    const std::string shutdown = R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})";
+    const std::string exit = R"({"jsonrpc":"2.0","method":"exit"})";
+    const Case cases[] = {
+        {"whole", {init, shutdown, exit}, 0, {"1:result", "2:result"}},
+        {"no shutdown", {init, exit}, 1, {"1:result"}},
+        {"input ends", {init}, 1, {"1:result"}},
+        {"not json", {init, "{oops", shutdown, exit}, 0, {"1:result", "null:-32700", "2:result"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string in;
+        for (const std::string& m : c.in) in += frame(m);
+        WriteText(d.Path("in"), in);
+        const std::string cmd = std::string("'") + VORN_EXE + "' lsp <'" + d.Path("in") + "' >'" +
+                                d.Path("out") + "' 2>/dev/null";
+        const int st = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(st));
+        EXPECT_EQ(WEXITSTATUS(st), c.code);
+        std::istringstream out([&] {
+            vs::Bytes b = ReadBytes(d.Path("out"));
+            return std::string(b.begin(), b.end());
+        }());
+        std::vector<std::string> got;
+        std::string body, error;
+        while (vs::ReadFramed(out, body, error)) {
+            ASSERT_EQ(error, "");
+            const Json j = Json::parse(body);
+            if (!j.contains("id")) continue;  // notifications
+            got.push_back(j["id"].dump() + ":" +
+                          (j.contains("result") ? "result" : j["error"]["code"].dump()));
+        }
+        EXPECT_EQ(got, c.answers);
+    }
 }
 
 }  // namespace
