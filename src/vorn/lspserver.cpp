@@ -8,6 +8,7 @@
 #include "core/hostpath.h"
 #include "rules/checker.h"
 #include "rules/tokens.h"
+#include "vorn/jsonfiles.h"
 
 namespace vs {
 
@@ -38,28 +39,22 @@ enum TokenType {
 const char* const kTokenModifiers[] = {"defaultLibrary", "readonly"};
 constexpr int kModLibrary = 1, kModReadonly = 2;
 
-// The files' texts are 8-bit (the workbench's code page); JSON wants UTF-8.
-std::string Utf8Of(const std::string& s) {
-    bool ok = true;
-    for (size_t i = 0; i < s.size() && ok;) {
-        unsigned char c = s[i];
-        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > s.size()) ok = false;
-        for (size_t k = 1; ok && k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) ok = false;
+// The files' texts are 8-bit (Latin-1, as dump and load read them); JSON
+// wants UTF-8. Texts from the editor, already UTF-8, stay as they are.
+std::string Utf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = s[i];
+        const size_t n = c < 0x80         ? 1
+                         : (c >> 5) == 6  ? 2
+                         : (c >> 4) == 14 ? 3
+                         : (c >> 3) == 30 ? 4
+                                          : 0;
+        if (n == 0 || i + n > s.size()) return Utf8Of(s);
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return Utf8Of(s);
         i += n;
     }
-    if (ok) return s;
-    std::string out;
-    for (unsigned char c : s) {
-        if (c < 0x80) {
-            out += char(c);
-        } else {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return s;
 }
 
 Json Response(const Json& id, Json result) {
@@ -365,14 +360,14 @@ void LspServer::FindProject(Doc& d, Out& out) {
     }
     if (!d.project) d.project = FindRuleProject(d.path);
     if (d.project) {
-        out.push_back(Log(3, Utf8Of("vorn: " + d.path + " is the rules of system " +
-                                    d.project->system + " in project " + d.project->project)));
+        out.push_back(Log(3, Utf8("vorn: " + d.path + " is the rules of system " +
+                                  d.project->system + " in project " + d.project->project)));
     } else {
-        out.push_back(Log(2, Utf8Of("vorn: no project found for " + d.path +
-                                    ": no .vrn in its directory or above names a system whose "
-                                    "rules file it is (set the project in initializationOptions "
-                                    "or the vorn.project setting). Only the checker's block "
-                                    "findings and the rule keywords are offered.")));
+        out.push_back(Log(2, Utf8("vorn: no project found for " + d.path +
+                                  ": no .vrn in its directory or above names a system whose "
+                                  "rules file it is (set the project in initializationOptions "
+                                  "or the vorn.project setting). Only the checker's block "
+                                  "findings and the rule keywords are offered.")));
     }
 }
 
@@ -389,7 +384,7 @@ void LspServer::Publish(const std::string& uri, const Doc& d, Out& out) {
             Json j = {{"range", Range(d.text, starts[line], LineEnd(d.text, starts[line]))},
                       {"severity", int(f.severity)},
                       {"source", "vorn"},
-                      {"message", Utf8Of(f.message)}};
+                      {"message", Utf8(f.message)}};
             if (!f.code.empty()) j["code"] = f.code;
             diags.push_back(std::move(j));
         }
@@ -443,8 +438,8 @@ Json LspServer::Completion(const Doc& d, const Json& pos) const {
     Json items = Json::array();
     auto add = [&](const std::string& label, int kind, const std::string& detail,
                    const std::string& doc = {}) {
-        Json i = {{"label", Utf8Of(label)}, {"kind", kind}};
-        if (!detail.empty()) i["detail"] = Utf8Of(detail);
+        Json i = {{"label", Utf8(label)}, {"kind", kind}};
+        if (!detail.empty()) i["detail"] = Utf8(detail);
         if (!doc.empty()) i["documentation"] = {{"kind", "markdown"}, {"value", doc}};
         items.push_back(std::move(i));
     };
@@ -478,10 +473,10 @@ Json LspServer::Hover(const Doc& d, const Json& pos) const {
     if (const Dat* f = FindFactOf(p, w))
         text = FactText(*f);
     else if (Has(p.results, w))
-        text = Utf8Of("**" + w + "** (result)\n\nIn the results list " + p.resultsFile);
+        text = Utf8("**" + w + "** (result)\n\nIn the results list " + p.resultsFile);
     else if (const V_V* v = FindLocal(p, w))
-        text = Utf8Of("**" + w + "** (local variable)\n\nType: " + v->Type +
-                      (v->Val.empty() ? "" : "\n\nValue: " + v->Val));
+        text = Utf8("**" + w + "** (local variable)\n\nType: " + v->Type +
+                    (v->Val.empty() ? "" : "\n\nValue: " + v->Val));
     else
         return nullptr;
     return {{"contents", {{"kind", "markdown"}, {"value", text}}}};
@@ -512,7 +507,7 @@ Json LspServer::Symbols(const Doc& d) const {
     size_t nameEnd = 0;
     auto close = [&](size_t end) {
         if (!begin) return;
-        symbols.push_back({{"name", Utf8Of(name)},
+        symbols.push_back({{"name", Utf8(name)},
                            {"kind", kSymbolFunction},
                            {"range", Range(d.text, *begin, end)},
                            {"selectionRange", Range(d.text, *begin, nameEnd)}});

@@ -35,7 +35,8 @@ TEST(LspNeovim, TheEditorShowsTheFindingAndCompletesAndHovers) {
     {
         // An If closed by the wrong end, three lines into the rule added.
         std::ofstream rul(d.Path("boiler.rul"), std::ios::binary | std::ios::app);
-        rul << "Rule 6\r\nIf water > 3 Then\r\n\tConclude(overheat, FULL);\r\nEndIfOr\r\nEndRule\r\n";
+        rul << "Rule 6\r\nIf water > 3 Then\r\n\tConclude(overheat, "
+               "FULL);\r\nEndIfOr\r\nEndRule\r\n";
     }
     const std::string report = d.Path("report.json");
     // Each wait in the script has its own limit; timeout bounds the whole
@@ -55,8 +56,8 @@ TEST(LspNeovim, TheEditorShowsTheFindingAndCompletesAndHovers) {
     const nlohmann::json r = nlohmann::json::parse(in);
     SCOPED_TRACE(r.dump(1));
     ASSERT_FALSE(r.contains("error"));
-    EXPECT_EQ(r["steps"], nlohmann::json({"attached", "diagnostics", "completion", "hover",
-                                          "stopped"}));
+    EXPECT_EQ(r["steps"],
+              nlohmann::json({"attached", "diagnostics", "completion", "hover", "stopped"}));
 
     // The finding at the EndIfOr's line, with the checker's text.
     ASSERT_FALSE(r["diagnostics"].empty());
