@@ -287,6 +287,11 @@ TEST_F(LspPlant, TheProjectMayBeNamedWhenNoneLiesAboveTheFile) {
     const Json log = Only(out, "window/logMessage")["params"];
     EXPECT_EQ(log["type"], 3);
     EXPECT_NE(log["message"].get<std::string>().find("elsewhere/plant.vrn"), std::string::npos);
+
+    // Or in the settings, for the files opened after them.
+    server.Handle(Msg(nullptr, "workspace/didChangeConfiguration",
+                      {{"settings", {{"vorn", {{"project", d.Path("elsewhere/plant.vrn")}}}}}}));
+    EXPECT_EQ(Only(Open(d.Path("boiler.rul"), rules), "window/logMessage")["params"]["type"], 3);
 }
 
 TEST_F(LspPlant, CompletionOffersTheNamesOfTheSystemAndTheProject) {
