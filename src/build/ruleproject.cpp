@@ -112,7 +112,7 @@ void CheckDeep(const std::string& path, const std::string& text, const RuleProje
     if (!ReadDeepProject(pro, dp)) return;
     const DeepSystem* mine = nullptr;
     for (DeepSystem& s : dp.systems)
-        if (SamePath(s.file, p.system) && SamePath(s.rulesFile, path)) {
+        if (SamePath(s.file, HostPath(p.system)) && SamePath(s.rulesFile, path)) {
             s.rules = text;
             mine = &s;
         }

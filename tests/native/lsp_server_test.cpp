@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "core/hostpath.h"
 #include "plant_project.h"
 #include "scratch_dir.h"
 #include "vorn/lspserver.h"
@@ -292,6 +293,33 @@ TEST_F(LspPlant, TheProjectMayBeNamedWhenNoneLiesAboveTheFile) {
     server.Handle(Msg(nullptr, "workspace/didChangeConfiguration",
                       {{"settings", {{"vorn", {{"project", d.Path("elsewhere/plant.vrn")}}}}}}));
     EXPECT_EQ(Only(Open(d.Path("boiler.rul"), rules), "window/logMessage")["params"]["type"], 3);
+}
+
+TEST(LspWine, AProjectSavedUnderWineIsFoundThroughTheDriveMap) {
+    // Its files name each other as Z:\...; vorn maps the drives as Wine does.
+    ScratchDir d;
+    std::string error;
+    ASSERT_EQ(vs_example::WritePlant(EXAMPLES_DIR "/plant", d.str(),
+                                     vs_example::PrefixFor(d.str(), true), error),
+              0)
+        << error;
+    const vs::DriveMap map = vs::WineDrives();
+    vs::UseDriveMap(&map);
+    vs::LspServer server{d.Path("scratch")};
+    server.Handle(Msg(1, "initialize", {{"capabilities", Json::object()}}));
+    const vs::Bytes b = ReadBytes(d.Path("boiler.rul"));
+    const std::vector<Json> out = server.Handle(
+        Msg(nullptr, "textDocument/didOpen",
+            {{"textDocument",
+              {{"uri", vs::UriOfPath(d.Path("boiler.rul"))},
+               {"version", 1},
+               {"text", std::string(b.begin(), b.end()) + "Rule 6\r\nIf watr Then\r\nEndIf\r\n"
+                                                          "EndRule\r\n"}}}}));
+    vs::UseDriveMap(nullptr);
+    EXPECT_EQ(Only(out, "window/logMessage")["params"]["type"], 3);
+    const Json diags = Only(out, "textDocument/publishDiagnostics")["params"]["diagnostics"];
+    ASSERT_EQ(diags.size(), 1u) << diags.dump();
+    EXPECT_EQ(diags[0]["code"], "V001");
 }
 
 TEST_F(LspPlant, CompletionOffersTheNamesOfTheSystemAndTheProject) {
