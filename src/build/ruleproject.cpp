@@ -78,18 +78,12 @@ void CheckBlocks(const std::string& text, const std::string& scratchDir,
     // The checker names a rule as the save numbers it; the text being edited
     // may not be numbered yet, so the rule is named as the text names it.
     std::vector<std::pair<long long, std::string>> headers;  // line, "Rule n"
-    Lexer lex(text);
-    Token tok;
     long long line = 0;
     size_t at = 0;
-    bool wantNumber = false;
-    while (lex.Next(tok)) {
-        line += std::count(text.begin() + ptrdiff_t(at), text.begin() + tok.offset, '\n');
-        at = tok.offset;
-        if (wantNumber && tok.kind == TokenKind::Number)
-            headers.back().second += " " + std::string(TokenText(text, tok));
-        wantNumber = tok.word == RuleWord::Rule;
-        if (wantNumber) headers.emplace_back(line, "Rule");
+    for (TextRule& r : RulesOfText(text)) {
+        line += std::count(text.begin() + ptrdiff_t(at), text.begin() + ptrdiff_t(r.begin), '\n');
+        at = r.begin;
+        headers.emplace_back(line, std::move(r.name));
     }
     for (size_t i = first; i < out.size(); ++i) {
         auto h = std::upper_bound(headers.begin(), headers.end(), out[i].line,
@@ -181,6 +175,32 @@ std::optional<RuleProject> FindRuleProject(const std::string& path) {
         if (!dir.has_parent_path() || dir.parent_path() == dir) return std::nullopt;
         dir = dir.parent_path();
     }
+}
+
+std::vector<TextRule> RulesOfText(std::string_view text) {
+    std::vector<TextRule> rules;
+    bool open = false, wantNumber = false;
+    size_t lastEnd = 0;
+    Lexer lex(text);
+    Token t;
+    while (lex.Next(t)) {
+        if (wantNumber && t.kind == TokenKind::Number) {
+            rules.back().name.append(" ").append(TokenText(text, t));
+            rules.back().nameEnd = t.offset + t.length;
+        }
+        wantNumber = false;
+        if (t.word == RuleWord::Rule) {
+            if (open) rules.back().end = lastEnd;
+            rules.push_back({"Rule", t.offset, t.offset + t.length, 0});
+            open = wantNumber = true;
+        } else if (t.word == RuleWord::EndRule && open) {
+            rules.back().end = t.offset + t.length;
+            open = false;
+        }
+        lastEnd = t.offset + t.length;
+    }
+    if (open) rules.back().end = lastEnd;
+    return rules;
 }
 
 const Dat* FindFactOf(const RuleProject& p, const std::string& name) {

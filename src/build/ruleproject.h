@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/dat.h"
@@ -37,6 +38,15 @@ std::optional<RuleProject> ReadRuleProject(const std::string& vrn, const std::st
 // The fact of that name (without regard to case, as the facts base finds
 // them), or null.
 const Dat* FindFactOf(const RuleProject& p, const std::string& name);
+
+// The rules of a text as its tokens show them: from "Rule" to its EndRule
+// (a rule without one ends with the last token before the next rule), named
+// "Rule n" as its header is written, whether numbered yet or not.
+struct TextRule {
+    std::string name;
+    size_t begin = 0, nameEnd = 0, end = 0;  // byte offsets
+};
+std::vector<TextRule> RulesOfText(std::string_view text);
 
 struct TextFinding {
     enum Severity { Error = 1, Warning = 2, Information = 3 };

@@ -381,7 +381,7 @@ void LspServer::Publish(const std::string& uri, const Doc& d, Out& out) {
         for (const TextFinding& f :
              CheckRulesText(d.path, d.text, d.project ? &*d.project : nullptr, scratch_)) {
             const size_t line = size_t(std::clamp<long long>(f.line, 0, starts.size() - 1));
-            Json j = {{"range", Range(d.text, starts[line], LineEnd(d.text, starts[line]))},
+            Json j = {{"range", Range(d.text, starts, starts[line], LineEnd(d.text, starts[line]))},
                       {"severity", int(f.severity)},
                       {"source", "vorn"},
                       {"message", Utf8(f.message)}};
@@ -412,15 +412,17 @@ size_t LspServer::Offset(const std::string& text, const Json& pos) const {
     return at;
 }
 
-Json LspServer::Position(const std::string& text, size_t offset) const {
+Json LspServer::Position(const std::string& text, const std::vector<size_t>& starts,
+                         size_t offset) const {
     offset = std::min(offset, text.size());
-    const size_t start = offset == 0 ? 0 : text.rfind('\n', offset - 1) + 1;
-    const long long line = std::count(text.begin(), text.begin() + ptrdiff_t(start), '\n');
-    return {{"line", line}, {"character", Units(text, start, offset, utf8_)}};
+    const size_t line =
+        size_t(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
+    return {{"line", line}, {"character", Units(text, starts[line], offset, utf8_)}};
 }
 
-Json LspServer::Range(const std::string& text, size_t from, size_t to) const {
-    return {{"start", Position(text, from)}, {"end", Position(text, to)}};
+Json LspServer::Range(const std::string& text, const std::vector<size_t>& starts, size_t from,
+                      size_t to) const {
+    return {{"start", Position(text, starts, from)}, {"end", Position(text, starts, to)}};
 }
 
 std::string LspServer::WordAt(const std::string& text, size_t offset) const {
@@ -500,41 +502,12 @@ Json LspServer::Definition(const Doc& d, const Json& pos) const {
 
 Json LspServer::Symbols(const Doc& d) const {
     Json symbols = Json::array();
-    Lexer lex(d.text);
-    Token t;
-    std::optional<size_t> begin;
-    std::string name;
-    size_t nameEnd = 0;
-    auto close = [&](size_t end) {
-        if (!begin) return;
-        symbols.push_back({{"name", Utf8(name)},
+    const std::vector<size_t> starts = LineStarts(d.text);
+    for (const TextRule& r : RulesOfText(d.text))
+        symbols.push_back({{"name", Utf8(r.name)},
                            {"kind", kSymbolFunction},
-                           {"range", Range(d.text, *begin, end)},
-                           {"selectionRange", Range(d.text, *begin, nameEnd)}});
-        begin.reset();
-    };
-    bool wantNumber = false;
-    size_t lastEnd = 0;
-    while (lex.Next(t)) {
-        if (wantNumber) {
-            wantNumber = false;
-            if (t.kind == TokenKind::Number) {
-                name += " " + std::string(TokenText(d.text, t));
-                nameEnd = t.offset + t.length;
-            }
-        }
-        if (t.word == RuleWord::Rule) {
-            close(lastEnd);  // a rule without its EndRule ends where the next starts
-            begin = t.offset;
-            name = "Rule";
-            nameEnd = t.offset + t.length;
-            wantNumber = true;
-        } else if (t.word == RuleWord::EndRule) {
-            close(t.offset + t.length);
-        }
-        lastEnd = t.offset + t.length;
-    }
-    close(lastEnd);
+                           {"range", Range(d.text, starts, r.begin, r.end)},
+                           {"selectionRange", Range(d.text, starts, r.begin, r.nameEnd)}});
     return symbols;
 }
 

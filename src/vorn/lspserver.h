@@ -49,8 +49,10 @@ class LspServer {
 
     // Byte offset of an LSP position in the text, and back.
     size_t Offset(const std::string& text, const Json& pos) const;
-    Json Position(const std::string& text, size_t offset) const;
-    Json Range(const std::string& text, size_t from, size_t to) const;
+    // starts: the text's line starts (LineStarts).
+    Json Position(const std::string& text, const std::vector<size_t>& starts, size_t offset) const;
+    Json Range(const std::string& text, const std::vector<size_t>& starts, size_t from,
+               size_t to) const;
     // The identifier under offset ("" when none).
     std::string WordAt(const std::string& text, size_t offset) const;
 
