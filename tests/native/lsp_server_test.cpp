@@ -385,6 +385,19 @@ TEST_F(LspPlant, HoverAndDefinitionKnowFactsAndResults) {
     }
 }
 
+TEST_F(LspPlant, TheSystemsHeaderGetsItsNamesButNoRuleFindings) {
+    Start();
+    const std::string header = d.Path("boiler.hdr");
+    const std::vector<Json> out = Open(header, "double f() { If x Then }\r\n");
+    EXPECT_EQ(Only(out, "window/logMessage")["params"]["type"], 3);
+    EXPECT_TRUE(Only(out, "textDocument/publishDiagnostics")["params"]["diagnostics"].empty());
+    const Json items = Only(
+        server.Handle(Msg(2, "textDocument/completion",
+                          {{"textDocument", {{"uri", vs::UriOfPath(header)}}},
+                           {"position", {{"line", 0}, {"character", 0}}}})))["result"]["items"];
+    EXPECT_EQ(items[0]["label"], "water");
+}
+
 TEST_F(LspPlant, EachRuleIsASymbol) {
     Start();
     // The second rule has no EndRule: it ends where the third starts.
