@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ googletest libbenchmark-dev
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
           wine64 fonts-wine xvfb xauth x11-utils imagemagick clang-format cmark
-          clang-14 libclang-rt-14-dev libcli11-dev nlohmann-json3-dev)
+          clang-14 libclang-rt-14-dev libcli11-dev nlohmann-json3-dev
+          neovim)
 
 missing=()
 for p in "${packages[@]}"; do

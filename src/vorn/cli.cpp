@@ -40,6 +40,8 @@ const Command kCommands[] = {
     {"run", "build the program when needed and run it",
      [](CLI::App& c) { return PassArgs(c, CmdRun); }},
     {"test", "run the project's test cases, with the rule parts they never ran", SetupTest},
+    {"lsp", "the language server of rules files for editors, over standard input and output",
+     SetupLsp},
 };
 
 int Usage(const CLI::App& app, const CLI::Error& e) {

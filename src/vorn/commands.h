@@ -29,6 +29,8 @@ Run SetupNewProject(CLI::App& cmd);
 Run SetupNewSystem(CLI::App& cmd);
 Run SetupRenumber(CLI::App& cmd);
 Run SetupCheck(CLI::App& cmd);
+// The language server over standard input and output.
+Run SetupLsp(CLI::App& cmd);
 
 // For a command that reads its own arguments: every argument after its name,
 // options included (only --help is taken), goes to run. In main.cpp's table:
