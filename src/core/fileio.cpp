@@ -32,8 +32,8 @@ struct File {
     File& operator=(const File&) = delete;
 };
 
-// Asks for large pages for a large buffer not yet touched: faulting in a
-// fresh page at a time is most of the cost of reading a large file.
+}  // namespace
+
 void LargePages(void* p, size_t n) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     constexpr size_t kHuge = size_t(2) << 20;
@@ -47,8 +47,6 @@ void LargePages(void* p, size_t n) {
     (void)n;
 #endif
 }
-
-}  // namespace
 
 int OpenRegular(const std::string& stored, std::FILE*& f, uint64_t* size) {
     const std::string path = HostPath(stored);

@@ -15,6 +15,9 @@ namespace vs {
 // What ReadWhole returns for a directory, a device or a pipe.
 constexpr int kNotARegularFile = 0x7001;
 
+// Asks for large pages for a large buffer not yet touched (Linux): faulting
+// in a fresh page at a time is most of the cost of filling a large buffer.
+void LargePages(void* p, size_t n);
 // Reads at most maxBytes of a regular file (the rest is left unread). 0,
 // kNotARegularFile, or errno.
 int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes = SIZE_MAX);

@@ -31,6 +31,9 @@ using Bytes = std::vector<uint8_t>;
 
 class ByteWriter {
   public:
+    ByteWriter() = default;
+    // Writes into a buffer made ready for it (reserved, large pages asked for).
+    explicit ByteWriter(Bytes empty) : buf_(std::move(empty)) { buf_.clear(); }
     void Field(std::string_view s, size_t w);
     void I32(int32_t v);
     void F64(double v);

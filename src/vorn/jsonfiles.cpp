@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <unordered_set>
 #include <vector>
 
 #include "build/toolfile.h"
@@ -117,8 +116,24 @@ struct Refusal {
     std::string text;
 };
 
-[[noreturn]] void Refuse(const std::string& where, const std::string& what) {
-    throw Refusal{(where.empty() ? std::string("the top level") : where) + ": " + what};
+// Where a value lies ("Facts[3].Name"), spelt out only for a refusal: a load
+// visits millions of values and refuses at most one.
+struct Where {
+    const Where* parent = nullptr;
+    std::string_view key;  // empty: the top level
+    size_t index = SIZE_MAX;
+    std::string Text() const {
+        if (key.empty() && !parent) return {};
+        std::string base = parent ? parent->Text() : std::string();
+        std::string s = base.empty() ? Cut(key) : base + "." + Cut(key);
+        if (index != SIZE_MAX) s += "[" + std::to_string(index) + "]";
+        return s;
+    }
+};
+
+[[noreturn]] void Refuse(const Where& where, const std::string& what) {
+    std::string w = where.Text();
+    throw Refusal{(w.empty() ? std::string("the top level") : w) + ": " + what};
 }
 
 const char* TypeName(const Json& j) {
@@ -140,7 +155,7 @@ const char* TypeName(const Json& j) {
 
 // The bytes of a JSON text: code points up to U+00FF, no zero (it would end
 // the text), at most width - 1 of them.
-std::string TextOf(const Json& j, const std::string& where, size_t width) {
+std::string TextOf(const Json& j, const Where& where, size_t width) {
     if (!j.is_string()) Refuse(where, std::string("a text expected, not ") + TypeName(j));
     const std::string& s = j.get_ref<const std::string&>();
     std::string r;
@@ -167,7 +182,7 @@ std::string TextOf(const Json& j, const std::string& where, size_t width) {
     return r;
 }
 
-int32_t IntOf(const Json& j, const std::string& where) {
+int32_t IntOf(const Json& j, const Where& where) {
     if (j.is_number_unsigned()) {
         if (j.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max()))
             return static_cast<int32_t>(j.get<uint64_t>());
@@ -181,7 +196,7 @@ int32_t IntOf(const Json& j, const std::string& where) {
     Refuse(where, "out of the range of a 32-bit integer");
 }
 
-double NumOf(const Json& j, const std::string& where) {
+double NumOf(const Json& j, const Where& where) {
     if (j.is_number_float()) return j.get<double>();
     if (j.is_number_integer()) return static_cast<double>(j.get<int64_t>());
     if (j.is_number_unsigned()) return static_cast<double>(j.get<uint64_t>());
@@ -211,12 +226,10 @@ double NumOf(const Json& j, const std::string& where) {
 // items; a count left out is the number of its items.
 class Obj {
   public:
-    Obj(const Json& j, std::string where) : j_(j), where_(std::move(where)) {
+    Obj(const Json& j, Where where) : j_(j), where_(where) {
         if (!j.is_object()) Refuse(where_, std::string("an object expected, not ") + TypeName(j));
     }
-    std::string Path(std::string_view key) const {
-        return where_.empty() ? Cut(key) : where_ + "." + Cut(key);
-    }
+    Where Path(std::string_view key) const { return Where{&where_, key}; }
     const Json* At(const char* key) const {
         auto it = j_.find(key);
         return it == j_.end() ? nullptr : &*it;
@@ -254,8 +267,8 @@ class Obj {
     int32_t Count(const char* key, size_t items, const char* list) {
         int32_t n = Int(key, static_cast<int32_t>(items));
         if (n < 0 || size_t(n) != items)
-            Refuse(Path(key),
-                   std::to_string(n) + ", but " + Path(list) + " holds " + std::to_string(items));
+            Refuse(Path(key), std::to_string(n) + ", but " + Path(list).Text() + " holds " +
+                                  std::to_string(items));
         return n;
     }
     int32_t Range(const char* key, int32_t lo, int32_t hi, int32_t def) {
@@ -265,9 +278,7 @@ class Obj {
                                   std::to_string(hi));
         return n;
     }
-    std::string Item(const char* key, size_t i) const {
-        return Path(key) + "[" + std::to_string(i) + "]";
-    }
+    Where Item(const char* key, size_t i) const { return Where{&where_, key, i}; }
     void Expect(std::initializer_list<const char*> keys) { keys_ = keys; }
     // No key beyond the expected ones.
     void Done() const {
@@ -280,7 +291,7 @@ class Obj {
         return std::any_of(keys_.begin(), keys_.end(), [&](const char* s) { return k == s; });
     }
     const Json& j_;
-    std::string where_;
+    Where where_;
     std::vector<const char*> keys_;
 };
 
@@ -293,15 +304,25 @@ int32_t LastUsed(const std::vector<std::string>& slots) {
     return n;
 }
 
-// A list of records, each an object of its own.
+// The items of the long lists (records, names), taken one at a time while
+// the text is parsed: the tree never holds them, so that a load needs memory
+// for the text, the items as the file's structures and the file, and no more.
+struct Loaded {
+    std::vector<Dat> facts;
+    std::vector<std::string> texts;
+    std::vector<rule_type> rules;
+    std::vector<DDE_ITEM> items;
+    std::vector<V_V> vars;
+    std::vector<I_K> inits;
+};
+using LoadItem = void (*)(const Json& item, const Where& where, Loaded& to);
+
+// A record of a list, an object of its own.
 template <class F>
-void EachRecord(Obj& o, const char* key, F&& f) {
-    const Json& l = o.List(key);
-    for (size_t i = 0; i < l.size(); ++i) {
-        Obj r(l[i], o.Item(key, i));
-        f(r);
-        r.Done();
-    }
+void Record(const Json& item, const Where& where, F&& f) {
+    Obj r(item, where);
+    f(r);
+    r.Done();
 }
 
 // ---- records ----
@@ -326,6 +347,60 @@ Json DatJson(const uint8_t* p) {
     j["Interval"] = d.Interval;
     j["Ident"] = d.Ident;
     return j;
+}
+
+Dat DatOf(Obj& o);
+
+void FactItem(const Json& item, const Where& where, Loaded& to) {
+    Record(item, where, [&](Obj& r) { to.facts.push_back(DatOf(r)); });
+}
+
+void NameItem(const Json& item, const Where& where, Loaded& to) {
+    to.texts.push_back(TextOf(item, where, kNameRecord));
+}
+
+void PathItem(const Json& item, const Where& where, Loaded& to) {
+    to.texts.push_back(TextOf(item, where, kPathField));
+}
+
+void RuleItem(const Json& item, const Where& where, Loaded& to) {
+    Record(item, where, [&](Obj& r) {
+        r.Expect({"size", "num", "name", "bor"});
+        rule_type& t = to.rules.emplace_back();
+        t.size = r.Int("size");
+        t.num = r.Int("num");
+        t.name = r.Text("name", kPathField);
+        t.bor = r.Int("bor");
+    });
+}
+
+void DdeItem(const Json& item, const Where& where, Loaded& to) {
+    Record(item, where, [&](Obj& r) {
+        r.Expect({"DName", "DType"});
+        DDE_ITEM& i = to.items.emplace_back();
+        i.DName = r.Text("DName", kDdeName);
+        i.DType = r.Text("DType", kDdeType);
+    });
+}
+
+void VarItem(const Json& item, const Where& where, Loaded& to) {
+    Record(item, where, [&](Obj& r) {
+        r.Expect({"Name", "Type", "Val"});
+        V_V& v = to.vars.emplace_back();
+        v.Name = r.Text("Name", kVarField);
+        v.Type = r.Text("Type", kVarField);
+        v.Val = r.Text("Val", kVarField);
+    });
+}
+
+void InitItem(const Json& item, const Where& where, Loaded& to) {
+    Record(item, where, [&](Obj& r) {
+        r.Expect({"K_Name", "K_Val", "Pres"});
+        I_K& k = to.inits.emplace_back();
+        k.K_Name = r.Text("K_Name", kVarField);
+        k.K_Val = r.Text("K_Val", kVarField);
+        k.Pres = r.Text("Pres", kVarField);
+    });
 }
 
 Dat DatOf(Obj& o) {
@@ -413,7 +488,7 @@ void VrnHead(const Bytes& b, Emitter& e) {
     e.Field("DatHisLen", f.DatHisLen);
 }
 
-Bytes VrnLoad(Obj& o) {
+Bytes VrnLoad(Obj& o, Loaded&) {
     o.Expect({"MainName", "EngineNames", "ExternFiles", "DDEName", "ResAux", "EngNum", "ExtNum",
               "ResNum", "DatHisLen", "Results"});
     VrnFile f;
@@ -446,7 +521,7 @@ void LseHead(const Bytes& b, Emitter& e) {
     e.Field("OppNum", f.OppNum);
 }
 
-Bytes LseLoad(Obj& o) {
+Bytes LseLoad(Obj& o, Loaded& l) {
     o.Expect({"KTypeName", "RuleName", "RuleSizeName", "HeaderName", "VarName", "InitName",
               "KnowName", "TypNum", "DatNum", "OppNum", "Facts", "Opposites"});
     LseFile f;
@@ -458,37 +533,35 @@ Bytes LseLoad(Obj& o) {
     f.InitName = o.Text("InitName", kPathField);
     f.KnowName = o.Text("KnowName", kPathField);
     f.TypNum = o.Int("TypNum");
-    EachRecord(o, "Facts", [&](Obj& r) { f.Facts.push_back(DatOf(r)); });
-    f.Opposites = o.Texts("Opposites", kPathField);
+    o.List("Facts");
+    f.Facts = std::move(l.facts);
+    o.List("Opposites");
+    f.Opposites = std::move(l.texts);
     f.DatNum = o.Count("DatNum", f.Facts.size(), "Facts");
     f.OppNum = o.Count("OppNum", f.Opposites.size(), "Opposites");
     return EncodeLse(f);
 }
 
-Bytes NamesLoad(Obj& o) {
+Bytes NamesLoad(Obj& o, Loaded& l) {
     o.Expect({"Names"});
-    return WriteNameRecords(o.Texts("Names", kNameRecord));
+    o.List("Names");
+    return WriteNameRecords(l.texts);
 }
 
-Bytes FacLoad(Obj& o) {
+Bytes FacLoad(Obj& o, Loaded& l) {
     o.Expect({"Facts"});
-    std::vector<Dat> facts;
-    EachRecord(o, "Facts", [&](Obj& r) { facts.push_back(DatOf(r)); });
-    return WriteDats(facts);
+    o.List("Facts");
+    return WriteDats(l.facts);
 }
 
-Bytes SizLoad(Obj& o) {
+Bytes SizLoad(Obj& o, Loaded& l) {
     o.Expect({"Rules"});
-    ByteWriter w;
-    EachRecord(o, "Rules", [&](Obj& r) {
-        r.Expect({"size", "num", "name", "bor"});
-        rule_type t;
-        t.size = r.Int("size");
-        t.num = r.Int("num");
-        t.name = r.Text("name", kPathField);
-        t.bor = r.Int("bor");
-        PutRuleType(w, t);
-    });
+    o.List("Rules");
+    Bytes b;
+    b.reserve(l.rules.size() * kRuleTypeSize);
+    LargePages(b.data(), b.capacity());
+    ByteWriter w(std::move(b));
+    for (const rule_type& t : l.rules) PutRuleType(w, t);
     return w.take();
 }
 
@@ -496,46 +569,25 @@ void DdeHead(const Bytes& b, Emitter& e) {
     e.Field("Name", Text(DecodeDde(b).Name));
 }
 
-Bytes DdeLoad(Obj& o) {
+Bytes DdeLoad(Obj& o, Loaded& l) {
     o.Expect({"Name", "Items"});
     DdeFile f;
     f.Name = o.Text("Name", kDdeHeader);
-    EachRecord(o, "Items", [&](Obj& r) {
-        r.Expect({"DName", "DType"});
-        DDE_ITEM i;
-        i.DName = r.Text("DName", kDdeName);
-        i.DType = r.Text("DType", kDdeType);
-        f.Items.push_back(i);
-    });
+    o.List("Items");
+    f.Items = std::move(l.items);
     return EncodeDde(f);
 }
 
-Bytes VarLoad(Obj& o) {
+Bytes VarLoad(Obj& o, Loaded& l) {
     o.Expect({"Vars"});
-    std::vector<V_V> vars;
-    EachRecord(o, "Vars", [&](Obj& r) {
-        r.Expect({"Name", "Type", "Val"});
-        V_V v;
-        v.Name = r.Text("Name", kVarField);
-        v.Type = r.Text("Type", kVarField);
-        v.Val = r.Text("Val", kVarField);
-        vars.push_back(v);
-    });
-    return EncodeVars(vars);
+    o.List("Vars");
+    return EncodeVars(l.vars);
 }
 
-Bytes IkwLoad(Obj& o) {
+Bytes IkwLoad(Obj& o, Loaded& l) {
     o.Expect({"Facts"});
-    std::vector<I_K> facts;
-    EachRecord(o, "Facts", [&](Obj& r) {
-        r.Expect({"K_Name", "K_Val", "Pres"});
-        I_K k;
-        k.K_Name = r.Text("K_Name", kVarField);
-        k.K_Val = r.Text("K_Val", kVarField);
-        k.Pres = r.Text("Pres", kVarField);
-        facts.push_back(k);
-    });
-    return EncodeInits(facts);
+    o.List("Facts");
+    return EncodeInits(l.inits);
 }
 
 void TolHead(const Bytes& b, Emitter& e) {
@@ -547,14 +599,15 @@ void TolHead(const Bytes& b, Emitter& e) {
     e.Field("Tool_P", Text(t.Tool_P));
 }
 
-Bytes TolLoad(Obj& o) {
+Bytes TolLoad(Obj& o, Loaded& l) {
     o.Expect({"Path", "Com", "P_Com", "Tool_P", "Utilities"});
     ToolSettings t;
     t.Path = o.Text("Path", kPathField);
     t.Com = o.Text("Com", kPathField);
     t.P_Com = o.Text("P_Com", kPathField);
     t.Tool_P = o.Text("Tool_P", kPathField);
-    t.Utilities = o.Texts("Utilities", kPathField);
+    o.List("Utilities");
+    t.Utilities = std::move(l.texts);
     return EncodeToolFile(t);
 }
 
@@ -567,6 +620,7 @@ struct JsonList {
     size_t size = 0;
     Json (*dump)(const uint8_t*) = nullptr;
     size_t countAt = SIZE_MAX;  // offset of its count in the head; SIZE_MAX: to the end
+    LoadItem load = nullptr;    // each item as it is parsed; nullptr: kept in the tree
 };
 
 struct JsonKind {
@@ -574,28 +628,33 @@ struct JsonKind {
     size_t head;
     void (*dumpHead)(const Bytes&, Emitter&);
     JsonList lists[2];
-    Bytes (*load)(Obj&);
+    Bytes (*load)(Obj&, Loaded&);
 };
 
 namespace {
 
 const JsonKind kKinds[] = {
     {".vrn", kVrnHeader, VrnHead, {{"Results", kPathField, PathJson, 4088}}, VrnLoad},
-    {".aux", 0, nullptr, {{"Names", kNameRecord, NameJson}}, NamesLoad},
+    {".aux", 0, nullptr, {{"Names", kNameRecord, NameJson, SIZE_MAX, NameItem}}, NamesLoad},
     {".lse",
      kLseHeader,
      LseHead,
-     {{"Facts", kDatSize, DatJson, 1789}, {"Opposites", kPathField, PathJson, 1793}},
+     {{"Facts", kDatSize, DatJson, 1789, FactItem},
+      {"Opposites", kPathField, PathJson, 1793, PathItem}},
      LseLoad},
-    {".siz", 0, nullptr, {{"Rules", kRuleTypeSize, RuleJson}}, SizLoad},
-    {".fac", 0, nullptr, {{"Facts", kDatSize, DatJson}}, FacLoad},
-    {".typ", 0, nullptr, {{"Names", kNameRecord, NameJson}}, NamesLoad},
-    {".rst", 0, nullptr, {{"Names", kNameRecord, NameJson}}, NamesLoad},
-    {".tag", 0, nullptr, {{"Names", kNameRecord, NameJson}}, NamesLoad},
-    {".dde", kDdeHeader, DdeHead, {{"Items", kDdeItem, DdeItemJson}}, DdeLoad},
-    {".var", 0, nullptr, {{"Vars", kVarRecord, VarJson}}, VarLoad},
-    {".ikw", 0, nullptr, {{"Facts", kVarRecord, InitJson}}, IkwLoad},
-    {".tol", 4 * kPathField, TolHead, {{"Utilities", kPathField, PathJson}}, TolLoad},
+    {".siz", 0, nullptr, {{"Rules", kRuleTypeSize, RuleJson, SIZE_MAX, RuleItem}}, SizLoad},
+    {".fac", 0, nullptr, {{"Facts", kDatSize, DatJson, SIZE_MAX, FactItem}}, FacLoad},
+    {".typ", 0, nullptr, {{"Names", kNameRecord, NameJson, SIZE_MAX, NameItem}}, NamesLoad},
+    {".rst", 0, nullptr, {{"Names", kNameRecord, NameJson, SIZE_MAX, NameItem}}, NamesLoad},
+    {".tag", 0, nullptr, {{"Names", kNameRecord, NameJson, SIZE_MAX, NameItem}}, NamesLoad},
+    {".dde", kDdeHeader, DdeHead, {{"Items", kDdeItem, DdeItemJson, SIZE_MAX, DdeItem}}, DdeLoad},
+    {".var", 0, nullptr, {{"Vars", kVarRecord, VarJson, SIZE_MAX, VarItem}}, VarLoad},
+    {".ikw", 0, nullptr, {{"Facts", kVarRecord, InitJson, SIZE_MAX, InitItem}}, IkwLoad},
+    {".tol",
+     4 * kPathField,
+     TolHead,
+     {{"Utilities", kPathField, PathJson, SIZE_MAX, PathItem}},
+     TolLoad},
 };
 
 std::string LowerExt(const std::string& path) {
@@ -689,63 +748,119 @@ namespace {
 // object's (ordered, linearly searched) key list slow to build.
 constexpr size_t kMostKeys = 64;
 
-// The parser's events into a tree, as nlohmann's own tree builder makes it,
-// refusing while parsing what no VORN file holds: nesting deeper than the
-// formats use, a key given twice (which value would count?), an object with
-// more keys than any record. Each check costs the same for every event, so
-// a text parses in time linear in its size.
+// The parser's events into a tree, refusing while parsing what no VORN file
+// holds: nesting deeper than the formats use, a key given twice (which value
+// would count?), an object with more keys than any record. Each check costs
+// a bounded time for every event, so a text parses in time linear in its
+// size. The items of the kind's long lists (a key of the top object whose
+// list has a LoadItem) are built one at a time, handed over and dropped; the
+// tree keeps those lists empty.
 class CheckedTree {
   public:
-    using Tree = nlohmann::detail::json_sax_dom_parser<Json>;
-    explicit CheckedTree(Json& j) : tree_(j) {}
+    CheckedTree(Json& root, const JsonKind& kind, Loaded& loaded)
+        : root_(root), kind_(kind), loaded_(loaded) {}
 
-    bool null() { return tree_.null(); }
-    bool boolean(bool v) { return tree_.boolean(v); }
-    bool number_integer(Json::number_integer_t v) { return tree_.number_integer(v); }
-    bool number_unsigned(Json::number_unsigned_t v) { return tree_.number_unsigned(v); }
-    bool number_float(Json::number_float_t v, const std::string& s) {
-        return tree_.number_float(v, s);
-    }
-    bool string(std::string& v) { return tree_.string(v); }
-    bool binary(Json::binary_t& v) { return tree_.binary(v); }
-    bool start_object(size_t n) {
-        Open();
-        keys_.emplace_back();
-        return tree_.start_object(n);
+    bool null() { return Value(Json(nullptr)); }
+    bool boolean(bool v) { return Value(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return Value(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Value(Json(v)); }
+    bool number_float(Json::number_float_t v, const std::string&) { return Value(Json(v)); }
+    bool string(std::string& v) { return Value(Json(std::move(v))); }
+    bool binary(Json::binary_t& v) { return Value(Json::binary(std::move(v))); }
+    bool start_object(size_t) {
+        Open(Json::value_t::object);
+        if (objects_ == keys_.size()) keys_.emplace_back();
+        keys_[objects_++].clear();
+        return true;
     }
     bool key(std::string& k) {
-        auto& seen = keys_.back();
-        if (!seen.insert(k).second) throw Refusal{Cut(k) + ": key given twice"};
-        if (seen.size() > kMostKeys)
+        // At most kMostKeys keys, so a search of the list costs a bounded
+        // time; the lists are kept from object to object, so that a key
+        // costs no allocation.
+        std::vector<std::string>& seen = keys_[objects_ - 1];
+        if (std::find(seen.begin(), seen.end(), k) != seen.end())
+            throw Refusal{Cut(k) + ": key given twice"};
+        if (seen.size() == kMostKeys)
             throw Refusal{"an object of more than " + std::to_string(kMostKeys) +
                           " keys; no VORN record has as many"};
-        return tree_.key(k);
+        seen.push_back(k);
+        key_ = k;
+        return true;
     }
     bool end_object() {
-        keys_.pop_back();
-        --open_;
-        return tree_.end_object();
+        --objects_;
+        return Close();
     }
-    bool start_array(size_t n) {
-        Open();
-        return tree_.start_array(n);
+    bool start_array(size_t) {
+        Open(Json::value_t::array);
+        if (open_.size() == 2 && root_.is_object())
+            for (const JsonList& l : kind_.lists)
+                if (l.key && l.load && key_ == l.key) {
+                    stream_ = l.load;
+                    streamKey_ = l.key;
+                    index_ = 0;
+                }
+        return true;
     }
-    bool end_array() {
-        --open_;
-        return tree_.end_array();
-    }
+    bool end_array() { return Close(); }
     template <class Error>
-    bool parse_error(size_t at, const std::string& token, const Error& e) {
-        return tree_.parse_error(at, token, e);
+    bool parse_error(size_t, const std::string&, const Error& e) {
+        throw e;
     }
 
   private:
-    void Open() {
-        if (open_++ > 8) throw Refusal{"nested deeper than any VORN file"};
+    // Where a new value goes: the root, the item being built, the end of a
+    // list or the key just read.
+    Json* Place(Json&& v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        if (stream_ && open_.size() == 2) {
+            item_ = std::move(v);
+            return &item_;
+        }
+        Json& in = *open_.back();
+        if (in.is_array()) {
+            in.push_back(std::move(v));
+            return &in.back();
+        }
+        Json& at = in[key_];
+        at = std::move(v);
+        return &at;
     }
-    Tree tree_;
-    std::vector<std::unordered_set<std::string>> keys_;
-    int open_ = 0;
+    bool Value(Json&& v) {
+        Place(std::move(v));
+        if (stream_ && open_.size() == 2) Hand();
+        return true;
+    }
+    void Open(Json::value_t type) {
+        if (open_.size() > 8) throw Refusal{"nested deeper than any VORN file"};
+        open_.push_back(Place(Json(type)));
+    }
+    bool Close() {
+        open_.pop_back();
+        if (stream_ && open_.size() == 2) Hand();             // an item ends
+        if (stream_ && open_.size() == 1) stream_ = nullptr;  // its list ends
+        return true;
+    }
+    void Hand() {
+        static const Where kTop;
+        stream_(item_, Where{&kTop, streamKey_, index_++}, loaded_);
+        item_ = Json();
+    }
+
+    Json& root_;
+    const JsonKind& kind_;
+    Loaded& loaded_;
+    std::vector<Json*> open_;                     // the objects and lists open, outermost first
+    std::string key_;                             // the key of the value that comes next
+    std::vector<std::vector<std::string>> keys_;  // the keys of each object open
+    size_t objects_ = 0;
+    LoadItem stream_ = nullptr;  // the list whose items are being handed over
+    const char* streamKey_ = nullptr;
+    size_t index_ = 0;
+    Json item_;
 };
 
 }  // namespace
@@ -765,12 +880,13 @@ bool LoadJson(std::string_view text, const JsonKind& kind, Bytes& out, std::stri
         if (size_t zero = text.find('\0'); zero != std::string_view::npos)
             throw Refusal{"not JSON: a zero byte at byte " + std::to_string(zero + 1)};
         Json j;
-        CheckedTree tree(j);
+        Loaded loaded;
+        CheckedTree tree(j, kind, loaded);
         // Strict: nothing but blanks may follow the value.
         Json::sax_parse(text.begin(), text.end(), &tree, nlohmann::detail::input_format_t::json,
                         true);
-        Obj top(j, "");
-        Bytes b = kind.load(top);
+        Obj top(j, Where{});
+        Bytes b = kind.load(top, loaded);
         top.Done();
         out = std::move(b);
         return true;

@@ -18,15 +18,12 @@ namespace {
 
 // The JSON text of a file, or of standard input for "-"; EFBIG beyond
 // kLoadMost bytes.
-int ReadInput(const std::string& file, std::string& text) {
+int ReadInput(const std::string& file, Bytes& text) {
     if (file != "-") {
         std::error_code ec;
         uintmax_t size = std::filesystem::file_size(file, ec);
         if (!ec && size > kLoadMost) return EFBIG;
-        Bytes b;
-        if (int err = ReadWhole(file, b)) return err;
-        text.assign(b.begin(), b.end());
-        return 0;
+        return ReadWhole(file, text);
     }
     // Standard input from a file: its size says it at once.
     struct stat st;
@@ -36,7 +33,7 @@ int ReadInput(const std::string& file, std::string& text) {
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, stdin)) > 0) {
         if (text.size() + n > kLoadMost) return EFBIG;
-        text.append(buf, n);
+        text.insert(text.end(), buf, buf + n);
     }
     return std::ferror(stdin) ? EIO : 0;
 }
@@ -48,7 +45,7 @@ int Load(const std::string& json, const std::string& out) {
         return 1;
     }
     if (PathTooLong(out)) return 1;
-    std::string text;
+    Bytes text;
     if (int err = ReadInput(json, text)) {
         Fail(json + ": " +
              (err == EFBIG ? "more than " + std::to_string(kLoadMost) +
@@ -60,7 +57,8 @@ int Load(const std::string& json, const std::string& out) {
     std::string error;
     bool loaded = false;
     try {
-        loaded = LoadJson(text, *kind, b, error);
+        loaded = LoadJson(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
+                          *kind, b, error);
     } catch (const std::bad_alloc&) {
         error = "not enough memory to read it";
     }

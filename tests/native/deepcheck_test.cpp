@@ -25,6 +25,8 @@ struct Case {
     const char* expect;  // that check's findings, one GnuLine each, "" for none
     const char* header = "";
     const char* main = "";
+    const char* ext = "";      // an extern file, when not empty
+    const char* initial = "";  // an initial fact's value, when not empty
 };
 
 std::string Crlf(const char* s) {
@@ -43,6 +45,7 @@ vs::DeepProject Project(const Case& c) {
     p.file = "p.vrn";
     p.results = {"hot", "cold", "alarm"};
     p.main = c.main;
+    if (*c.ext) p.externs = {c.ext};
     vs::DeepSystem s;
     s.file = "s.lse";
     s.rulesFile = "s.rul";
@@ -51,6 +54,7 @@ vs::DeepProject Project(const Case& c) {
     s.facts = {"temp", "press"};
     s.locals = {"margin"};
     s.opposites = {"hot\tcold"};
+    if (*c.initial) s.initialValues = {c.initial};
     p.systems.push_back(s);
     return p;
 }
@@ -72,6 +76,9 @@ const Case kCases[] = {
      "\tchar text[80];\n\tDATAFACT *f = PF;\n\tsprintf(text, \"%d %s\", n, hora);\n"
      "\tConclude(hot, std::max(HIGH, NORMAL));\n\ts.runs++;\nEndIf\nEndRule\n",
      "", "int limit = 3;\r\nVsRules\r\n"},
+    {"a name declared in an extern file", "V001",
+     "Rule 1\nIf temp > offset Then\n\tConclude(hot, FULL);\nEndIf\nEndRule\n", "", "", "",
+     "double offset = 2.5;\r\n"},
     {"a fact nothing reads", "V002",
      "Rule 1\nIf temp > 3 Then\n\tpress.assign(2, FULL);\n\tAssign(press, 1, HIGH);\nEndIf\n"
      "EndRule\n",
@@ -80,6 +87,9 @@ const Case kCases[] = {
      "Rule 1\nForAll\n\tIf PF->IsHigh() > NORMAL Then\n\t\tConclude(hot, FULL);\n\tEndIf\n"
      "EndForAll\nEndRule\n",
      ""},
+    {"facts read by the header and by an initial fact", "V002",
+     "Rule 1\nIf 1 Then\n\tmargin = 2;\nEndIf\nEndRule\n", "",
+     "double first = temp;\r\nVsRules\r\n", "", "", "press * 2"},
     {"a result no rule concludes", "V003",
      "Rule 1\nIf alarm, cold Then\n\tConclude(hot, FULL);\nEndIf\nEndRule\n",
      "p.vrn: V003 result 'cold' is concluded by no rule\n"
@@ -88,6 +98,9 @@ const Case kCases[] = {
      "Rule 1\nIf temp > 3 Then\n\thot = HIGH;\n\tcold.conclude(LOW);\n\talarm.conclude(FULL);\n"
      "EndIf\nEndRule\n",
      ""},
+    {"results concluded by the main file or an extern file", "V003",
+     "Rule 1\nIf alarm, cold Then\n\tConclude(hot, FULL);\nEndIf\nEndRule\n", "", "",
+     "\tConclude(alarm, FULL);\r\n", "void Chill() { cold.conclude(HIGH); }\r\n"},
     {"a result nothing reads", "V004",
      "Rule 1\nIf temp > 3 Then\n\tConclude(alarm, FULL);\nEndIf\nEndRule\n",
      "p.vrn: V004 result 'alarm' is concluded but read by no rule, header or main file\n"},

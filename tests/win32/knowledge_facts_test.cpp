@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include "core/cnames.h"
 #include "core/dat.h"
 #include "core/fixed.h"
 #include "knowledge/win32/knowledge_dialogs.h"
@@ -163,6 +164,15 @@ TEST_F(KnowledgeFacts, RemoveWritesThroughAndAddTypeEditsTheTypesFile) {
                 Click(types, IDOK);
             }
             EXPECT_EQ(Text(types, IDC_KT_TYPE), "");
+            // A type is a name of the generated enumeration.
+            const size_t before = shown.size();
+            Type(types, IDC_KT_TYPE, "A,B");
+            Click(types, IDOK);
+            ASSERT_EQ(shown.size(), before + 1);
+            EXPECT_EQ(shown.back().text, vs::NotIdentifierText("Type"));
+            EXPECT_EQ(shown.back().caption, "Knowledge Type");
+            EXPECT_EQ(Text(types, IDC_KT_TYPE), "A,B");
+            EXPECT_EQ(Rows(types, IDC_KT_LIST), (std::vector<std::string>{"Alpha", "zeta"}));
             SendMessageA(types, WM_COMMAND, IDCANCEL, 0);  // Escape acts as "Close"
         });
         Click(dlg, IDC_KN_ADDTYPE);

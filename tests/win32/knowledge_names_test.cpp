@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include "core/cnames.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
 #include "knowledge_fixture.h"
@@ -26,11 +27,12 @@ TEST_F(KnowledgeNames, TagsAreListedOnceAndWrittenSorted) {
         EXPECT_TRUE(LightGray(dlg));
         EXPECT_TRUE(HasStyle(dlg, IDC_NL_LIST, LBS_SORT));
         Add(dlg, "");
-        for (const char* t : {"zeta", "Alarm", "Alarm"}) {
+        // Tags never reach the generated sources: any text is a tag.
+        for (const char* t : {"zeta", "Alarm", "Alarm", "two words"}) {
             Add(dlg, t);
             EXPECT_EQ(Text(dlg, IDC_NL_EDIT), "");
         }
-        EXPECT_EQ(Rows(dlg, IDC_NL_LIST), (Rows_{"Alarm", "zeta"}));
+        EXPECT_EQ(Rows(dlg, IDC_NL_LIST), (Rows_{"Alarm", "two words", "zeta"}));
         Click(dlg, IDC_NL_CLOSE);
     });
     Command(IDM_NEWTAG);
@@ -38,7 +40,7 @@ TEST_F(KnowledgeNames, TagsAreListedOnceAndWrittenSorted) {
     EXPECT_EQ(shown[0].text, "Name must be defined");
     EXPECT_EQ(shown[0].caption, "New Tag");
     EXPECT_EQ(shown[0].type, UINT(MB_OK | MB_ICONWARNING));
-    EXPECT_EQ(Names("words.tag"), (Rows_{"Alarm", "zeta"}));
+    EXPECT_EQ(Names("words.tag"), (Rows_{"Alarm", "two words", "zeta"}));
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].title, "Save Tags As...");
     EXPECT_EQ(dialogs[0].defExt, ".tag");
@@ -63,6 +65,14 @@ TEST_F(KnowledgeNames, ResultsKeepTheirOrderAndAnyAddCountsAsAChange) {
         }
         Add(dlg, "Alarm");
         EXPECT_EQ(Text(dlg, IDC_NL_EDIT), "Alarm");
+        EXPECT_EQ(Rows(dlg, IDC_NL_LIST), (Rows_{"zeta", "Alarm", "ALARM"}));
+        // A result is a C++ name in the generated sources.
+        shown.clear();
+        for (const char* r : {"pump on", "pumpon;int v=system(\"id\")", "int"}) {
+            Add(dlg, r);
+            EXPECT_EQ(Text(dlg, IDC_NL_EDIT), r);
+        }
+        EXPECT_EQ(Texts(), Rows_(3, vs::NotIdentifierText("Name")));
         EXPECT_EQ(Rows(dlg, IDC_NL_LIST), (Rows_{"zeta", "Alarm", "ALARM"}));
         dialogAnswers.push_back({true, Path("alarms.rst"), 0});
         Click(dlg, IDC_NL_CLOSE);
