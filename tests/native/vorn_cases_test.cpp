@@ -5,7 +5,7 @@
 
 #include <regex>
 
-#include "vorn/cases.h"
+#include "build/cases.h"
 
 namespace {
 
