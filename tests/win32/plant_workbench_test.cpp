@@ -364,6 +364,7 @@ const char kCases[] = R"({
 // and lists the outcome: the failure first, then the cases that passed, the
 // coverage lines and the summary. A double click on the failure opens the
 // cases file at its case, one on a coverage line the rules at that line.
+// Then the example's own cases.
 TEST_F(PlantCases, TestCasesListsTheOutcomeAndLeadsToTheRules) {
     dialogAnswers.push_back({true, proj + "\\plant.vrn", 0});
     Command(IDM_OPENVORN);
@@ -425,6 +426,23 @@ TEST_F(PlantCases, TestCasesListsTheOutcomeAndLeadsToTheRules) {
     EXPECT_EQ(TitleOf(editor), cases);
     EXPECT_EQ(CaretLineOf(editor), 8);
     EXPECT_TRUE(shown.empty()) << shown[0].text;
+
+    // The example's own cases pass and run every rule part.
+    WriteFile("plant\\plant_cases.json", Slurp(ZPath(EXAMPLES_DIR) + "\\plant\\plant_cases.json"));
+    started.clear();
+    Command(IDM_TESTCASES);
+    EXPECT_TRUE(shown.empty()) << shown[0].text;
+    EXPECT_EQ(started.size(), 6u);
+    EXPECT_EQ(ListWindowLines(hTests),
+              (std::vector<std::string>{
+                  cases + ":4: case cold morning: passed",
+                  cases + ":15: case overheated: passed",
+                  cases + ":27: case cold water heating up: passed",
+                  cases + ":36: case low pressure: passed",
+                  cases + ":45: case cooled down again: passed",
+                  "5 cases: 5 passed, 0 failed; coverage: 12 of 12 rule parts ran, 10 of 10 "
+                  "results concluded",
+              }));
 }
 
 }  // namespace
