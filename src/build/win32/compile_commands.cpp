@@ -263,22 +263,6 @@ std::string RunCase(const std::string& program, const std::string& dir, ScratchD
     return "";
 }
 
-// The "Test Cases" window made anew with these lines.
-void ShowCases(const std::vector<std::string>& lines) {
-    if (hTests && IsWindow(hTests)) {
-        if (HWND list = GetWindow(hTests, GW_CHILD)) DestroyWindow(list);
-        DestroyMdiCh(hTests);
-    }
-    hTests = CrearMdiCh("Message", kCasesCaption);
-    HWND list = hTests ? GetWindow(hTests, GW_CHILD) : nullptr;
-    if (!list) return;
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    for (const std::string& line : lines)
-        SendMessageA(list, LB_INSERTSTRING, WPARAM(-1), LPARAM(line.c_str()));
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
-}
-
 }  // namespace
 
 void ExecVORN(HWND frame, void (*check)(HWND frame)) {
@@ -328,5 +312,5 @@ void TestCasesVORN(HWND frame) {
             });
     }
     if (ending) return;
-    ShowCases(vs::CasesLines(casesPath, cases, run, true));
+    ShowListWindow(hTests, kCasesCaption, vs::CasesLines(casesPath, cases, run, true));
 }
