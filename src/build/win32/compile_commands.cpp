@@ -283,11 +283,13 @@ void TestCasesVORN(HWND frame) {
     const vs::VSPROJECT& pro = Project();
     BoxReporter rep(frame);
     if (vs::CheckCompile(pro.VORNState, pro.VORNName, rep) != 0) return;
+    // Kept: the frame answers while the build and the cases run.
+    const std::string project = pro.VORNName;
     // The cases are read before the build, which takes long: a cases file
     // that does not fit is said at once.
     vs::CasesProject p;
     std::vector<vs::Case> cases;
-    const std::string casesPath = vs::CasesFileFor(pro.VORNName);
+    const std::string casesPath = vs::CasesFileFor(project);
     std::string error;
     if (!vs::ReadCasesProject(pro, p, error) || !vs::LoadCases(casesPath, p, cases, error)) {
         Tell(frame, error, kCasesCaption);
@@ -303,13 +305,12 @@ void TestCasesVORN(HWND frame) {
     bool ending = false;
     vs::CasesRun run;
     {
-        BuildingCaption caption(frame, "Running the cases of " + vs::NamesOf(pro.VORNName).base);
-        const std::string dir = vs::NamesOf(pro.VORNName).MainPath;
+        BuildingCaption caption(frame, "Running the cases of " + vs::NamesOf(project).base);
+        const std::string dir = vs::NamesOf(project).MainPath;
         // One at a time: each waits on this thread, which answers meanwhile.
-        run =
-            vs::RunCases(p, pro.VORNName, cases, 1, [&](size_t, const vs::Case& c, vs::Report& r) {
-                return RunCase(program, dir, scratch, c, r, ending);
-            });
+        run = vs::RunCases(p, project, cases, 1, [&](size_t, const vs::Case& c, vs::Report& r) {
+            return RunCase(program, dir, scratch, c, r, ending);
+        });
     }
     if (ending) return;
     ShowListWindow(hTests, kCasesCaption, vs::CasesLines(casesPath, cases, run, true));
