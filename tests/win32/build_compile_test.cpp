@@ -285,7 +285,7 @@ TEST_F(Compile, TestCasesRunsEachCaseByTheProgramAndListsTheOutcome) {
     char before[256] = "";
     GetWindowTextA(frame, before, sizeof before);
     struct Seen {
-        std::string input, quit, caption;
+        std::string input, quit, report, caption;
     };
     std::vector<Seen> seen;
     answer = [&](const ProcessRequest& rq) {
@@ -299,7 +299,8 @@ TEST_F(Compile, TestCasesRunsEachCaseByTheProgramAndListsTheOutcome) {
         EXPECT_EQ(rq.directory, dir);
         char caption[256] = "";
         GetWindowTextA(frame, caption, sizeof caption);
-        seen.push_back({ReadFile(Variable("VORN_INPUT")), Variable("VORN_QUIT"), caption});
+        seen.push_back({ReadFile(Variable("VORN_INPUT")), Variable("VORN_QUIT"),
+                        Variable("VORN_REPORT"), caption});
         const int n = int(seen.size());
         if (n == 3) return ProcessAnswer{true, 1, 0, false, true};
         if (n <= 2)
@@ -320,6 +321,9 @@ TEST_F(Compile, TestCasesRunsEachCaseByTheProgramAndListsTheOutcome) {
     EXPECT_EQ(started[1].commandLine, "\"" + Path("Apiplant") + "\"");
     for (const char* v : {"VORN_INPUT", "VORN_QUIT", "VORN_REPORT"})
         EXPECT_EQ(Variable(v), "(none)");
+    // The files of the runs went with their directory.
+    const std::string scratch = seen[0].report.substr(0, seen[0].report.rfind('\\'));
+    EXPECT_EQ(GetFileAttributesA(scratch.c_str()), INVALID_FILE_ATTRIBUTES) << scratch;
     char after[256] = "";
     GetWindowTextA(frame, after, sizeof after);
     EXPECT_STREQ(after, before);

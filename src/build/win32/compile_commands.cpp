@@ -201,7 +201,8 @@ bool WriteText(const std::string& path, const std::string& text) {
     return vs::WriteWhole(path, vs::Bytes(text.begin(), text.end())) == 0;
 }
 
-// A directory of its own for the cases' files, removed with them at the end.
+// A directory of its own for a case's input and report, removed with all it
+// holds at the end (a program ended while it wrote leaves a partial report).
 class ScratchDir {
   public:
     ScratchDir() {
@@ -210,31 +211,36 @@ class ScratchDir {
         if (n == 0 || n > MAX_PATH || !GetTempFileNameA(tmp, "vsc", 0, name)) return;
         // The unique name taken as a file becomes the directory.
         DeleteFileA(name);
-        if (CreateDirectoryA(name, nullptr)) path = name;
+        if (!CreateDirectoryA(name, nullptr)) return;
+        path = name;
+        input = path + "\\input.txt";
+        report = path + "\\report.json";
     }
     ~ScratchDir() {
-        for (const std::string& f : files) DeleteFileA(f.c_str());
-        if (!path.empty()) RemoveDirectoryA(path.c_str());
+        if (path.empty()) return;
+        WIN32_FIND_DATAA f;
+        HANDLE h = FindFirstFileA((path + "\\*").c_str(), &f);
+        if (h != INVALID_HANDLE_VALUE) {
+            do {
+                if (!(f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                    DeleteFileA((path + "\\" + f.cFileName).c_str());
+            } while (FindNextFileA(h, &f));
+            FindClose(h);
+        }
+        RemoveDirectoryA(path.c_str());
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
-    std::string File(const std::string& name) {
-        files.push_back(path + "\\" + name);
-        return files.back();
-    }
-    std::string path;
-
-  private:
-    std::vector<std::string> files;
+    std::string path, input, report;
 };
 
 // One case's runs by the Windows program: its items from VORN_INPUT, one run
 // a group, closed after the last (VORN_QUIT), its report in VORN_REPORT.
 // Empty with the report, or why there is none.
-std::string RunCase(const std::string& program, const std::string& dir, ScratchDir& scratch,
+std::string RunCase(const std::string& program, const std::string& dir, const ScratchDir& scratch,
                     const vs::Case& c, vs::Report& report, bool& ending) {
     if (ending) return "not run: the workbench is ending";
-    const std::string in = scratch.File("input.txt"), rep = scratch.File("report.json");
+    const std::string &in = scratch.input, &rep = scratch.report;
     DeleteFileA(rep.c_str());
     if (!WriteText(in, vs::InputOf(c.runs))) return "cannot write " + in;
     ProcessAnswer a;
