@@ -12,7 +12,10 @@
 //
 // Both: NAME=VALUE arguments are applied before the first run; "--trace" or
 // VORN_TRACE=1 turns the trace on. On Windows, VORN_ECHO=FILE also writes the
-// window's lines to FILE, and VORN_QUIT=n closes the window after the n-th run.
+// window's lines to FILE, VORN_QUIT=n closes the window after the n-th run,
+// and VORN_INPUT=FILE takes FILE's groups of NAME=VALUE lines as the console
+// program takes its standard input: one run per group, the first in place of
+// the run at start (a tester runs a case's runs so).
 #ifdef _WIN32
 #include <windows.h>
 #include <ddeml.h>
@@ -198,6 +201,7 @@ int main(int argc, char** argv) {
 namespace {
 
 const UINT kRunNow = WM_APP + 1;
+const UINT kInputRun = WM_APP + 2;
 enum { IDM_RUN = 101, IDM_TRACE = 102, IDM_EXIT = 103 };
 
 HWND frame = nullptr;
@@ -208,6 +212,9 @@ HSZ dde_service = nullptr;
 FILE* echo = nullptr;
 int quit_after_runs = 0;
 int runs_done = 0;
+FILE* input = nullptr;  // VORN_INPUT's file while groups remain
+vorn::LineReader* input_reader = nullptr;
+int input_runs = 0;
 std::vector<std::string> early;  // lines written before the window exists
 
 void AddLine(const char* text) {
@@ -245,6 +252,35 @@ void RunMain() {
         Layout();
     }
     if (quit_after_runs > 0 && ++runs_done == quit_after_runs) PostMessageA(frame, WM_CLOSE, 0, 0);
+}
+
+// The next group of VORN_INPUT's lines applied and run, as the console
+// program does with its standard input; the group after it follows once the
+// messages before it are handled.
+void InputRun() {
+    std::string line, problem;
+    bool pending = false;
+    while (input_reader->Next(line, problem)) {
+        if (problem.empty()) line = vorn::Trimmed(line, false);
+        if (problem.empty() && line.empty()) {
+            RunMain();
+            ++input_runs;
+            PostMessageA(frame, kInputRun, 0, 0);
+            return;
+        }
+        std::string why = problem.empty() ? ApplyLine(line) : problem;
+        if (!why.empty()) {
+            std::string t = std::string(ApVs) + ": line " + std::to_string(input_reader->number()) +
+                            ": " + why + ": " + line.substr(0, 80);
+            AddLine(t.c_str());
+        }
+        pending = true;
+    }
+    fclose(input);
+    input = nullptr;
+    delete input_reader;
+    input_reader = nullptr;
+    if (pending || input_runs == 0) RunMain();
 }
 
 std::string QueryString(HSZ hsz) {
@@ -316,6 +352,9 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case kRunNow:
             RunMain();
             return 0;
+        case kInputRun:
+            if (input_reader) InputRun();
+            return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
@@ -340,6 +379,8 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
     if (const char* quit = getenv("VORN_QUIT")) quit_after_runs = IsOn(quit) ? atoi(quit) : 0;
     if (const char* path = getenv("VORN_ECHO"))
         if (*path) echo = fopen(path, "w");
+    if (const char* path = getenv("VORN_INPUT"))
+        if (*path && (input = fopen(path, "rb"))) input_reader = new vorn::LineReader(input);
     for (int i = 1; i < __argc; ++i) {
         if (strcmp(__argv[i], "--trace") == 0)
             vorn::trace_on = 1;
@@ -385,7 +426,7 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
         dde_service = DdeCreateStringHandleA(dde_inst, ItemVs, CP_WINANSI);
         DdeNameService(dde_inst, dde_service, nullptr, DNS_REGISTER);
     }
-    PostMessageA(frame, kRunNow, 0, 0);
+    PostMessageA(frame, input ? kInputRun : kRunNow, 0, 0);
 
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -37,4 +37,17 @@ std::optional<FindingPlace> LocateFinding(const std::vector<std::string>& lines,
     return std::nullopt;
 }
 
+std::optional<FindingPlace> PlaceOfFileLine(const std::string& text) {
+    for (size_t colon = text.find(':'); colon != std::string::npos && colon > 0;
+         colon = text.find(':', colon + 1)) {
+        size_t p = colon + 1;
+        long long n = 0;
+        while (p < text.size() && text[p] >= '0' && text[p] <= '9' && p - colon <= 18)
+            n = n * 10 + (text[p++] - '0');
+        if (p > colon + 1 && p < text.size() && text[p] == ':' && n >= 1)
+            return FindingPlace{text.substr(0, colon), n - 1};
+    }
+    return std::nullopt;
+}
+
 }  // namespace vs

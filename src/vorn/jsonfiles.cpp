@@ -915,18 +915,4 @@ bool LoadJson(std::string_view text, const JsonKind& kind, Bytes& out, std::stri
     return false;
 }
 
-std::string Utf8Of(std::string_view bytes) {
-    std::string s;
-    s.reserve(bytes.size());
-    for (unsigned char c : bytes) {
-        if (c < 0x80) {
-            s += char(c);
-        } else {
-            s += char(0xC0 | (c >> 6));
-            s += char(0x80 | (c & 0x3F));
-        }
-    }
-    return s;
-}
-
 }  // namespace vs

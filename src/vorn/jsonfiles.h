@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/fixed.h"
+#include "core/latin1.h"
 
 namespace vs {
 
@@ -53,8 +54,5 @@ int DumpFile(const std::string& path, const JsonKind& kind, const JsonSink& out)
 // Not JSON also when anything but blanks follows the value, or when the text
 // holds a zero byte. Keys and texts quoted in the line are cut (Cut).
 bool LoadJson(std::string_view json, const JsonKind& kind, Bytes& out, std::string& error);
-
-// An 8-bit text as UTF-8 (a byte 0x80-0xFF is the code point U+0080-U+00FF).
-std::string Utf8Of(std::string_view bytes);
 
 }  // namespace vs

@@ -2,9 +2,8 @@
 // when stale, as vorn run does), one line per case, the rule parts and
 // results no case reached, JUnit XML; and a case recorded from standard input.
 #include <CLI/CLI.hpp>
-#include <atomic>
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,12 +22,10 @@
 extern char** environ;
 #endif
 
-#include "build/rulesgen.h"
+#include "build/cases.h"
 #include "core/fileio.h"
 #include "core/fixed.h"
 #include "model/vsproject.h"
-#include "model/vssystems.h"
-#include "vorn/cases.h"
 #include "vorn/commands.h"
 
 namespace vs {
@@ -43,11 +40,6 @@ struct Opts {
     int timeout = 60;
 };
 
-struct Project {
-    ResultNames results;
-    std::vector<SystemRules> systems;
-};
-
 bool ReadText(const std::string& path, std::string& text) {
     Bytes b;
     if (ReadWhole(path, b) != 0) return false;
@@ -59,7 +51,7 @@ bool WriteText(const std::string& path, const std::string& text) {
     return WriteWhole(path, Bytes(text.begin(), text.end())) == 0;
 }
 
-int OpenProject(const std::string& file, Project& p) {
+int OpenProject(const std::string& file, CasesProject& p) {
     ScriptedReporter quiet;
     VectorHost host;
     VSPROJECT pro(quiet, host);
@@ -67,29 +59,13 @@ int OpenProject(const std::string& file, Project& p) {
         Fail(file + ": Open Error");
         return 2;
     }
-    ProjectFiles files = FilesOf(pro);
-    Bytes b;
-    if (!files.ResAux.empty() && ReadWhole(files.ResAux, b) == 0) p.results = ReadNameRecords(b);
-    for (size_t i = 0; i < files.Engines.size(); ++i) {
-        Bytes lse;
-        if (ReadLseFile(files.Engines[i], lse) != 0) {
-            Fail(files.Engines[i] + ": Open System Error");
-            return 2;
-        }
-        LseFile sys = DecodeLse(lse);
-        SystemRules s;
-        s.system = int(i) + 1;
-        s.file = sys.RuleName;
-        if (!s.file.empty() && ReadText(s.file, s.text)) p.systems.push_back(s);
+    std::string error;
+    if (!ReadCasesProject(pro, p, error)) {
+        Fail(error);
+        return 2;
     }
     return 0;
 }
-
-struct Outcome {
-    CaseOutcome junit;
-    Report report;
-    bool reported = false;
-};
 
 #ifndef _WIN32
 // The program with `input` on its standard input and VORN_REPORT naming a
@@ -147,15 +123,6 @@ std::string RunProgram(const std::string&, const std::string&, const std::string
 }
 #endif
 
-std::string InputOf(const std::vector<std::vector<std::string>>& runs) {
-    std::string in;
-    for (const auto& g : runs) {
-        for (const std::string& l : g) in += l + "\n";
-        in += "\n";
-    }
-    return in;
-}
-
 // A directory of its own for the runs' files, removed at the end.
 struct ScratchDir {
     std::string path;
@@ -172,7 +139,7 @@ struct ScratchDir {
     }
 };
 
-int Record(const Opts& o, const Project& p, const std::string& program,
+int Record(const Opts& o, const CasesProject& p, const std::string& program,
            const std::string& casesPath) {
     std::string input(std::istreambuf_iterator<char>(std::cin), {});
     auto runs = SplitGroups(input);
@@ -212,29 +179,17 @@ int Test(const Opts& o) {
     return 2;
 #endif
     if (PathTooLong(o.file)) return 2;
-    Project p;
+    CasesProject p;
     if (int rc = OpenProject(o.file, p)) return rc;
     const std::string casesPath = o.cases.empty() ? CasesFileFor(o.file) : o.cases;
 
     std::vector<Case> cases;
     if (o.record.empty()) {
-        std::string text, error;
-        if (!ReadText(casesPath, text)) {
-            Fail(casesPath +
-                 ": no cases file here (write one, or record a case with --record NAME)");
-            return 2;
-        }
-        if (!ParseCases(text, casesPath, cases, error)) {
+        std::string error;
+        if (!LoadCases(casesPath, p, cases, error)) {
             Fail(error);
             return 2;
         }
-        for (const Case& c : cases)
-            for (const auto& [name, x] : c.results)
-                if (std::find(p.results.begin(), p.results.end(), name) == p.results.end()) {
-                    Fail(casesPath + ":" + std::to_string(x.line) + ": \"" + name +
-                         "\": not a result of the project");
-                    return 2;
-                }
         if (!o.only.empty()) {
             std::erase_if(cases, [&](const Case& c) { return c.name != o.only; });
             if (cases.empty()) {
@@ -254,58 +209,22 @@ int Test(const Opts& o) {
         Fail("cannot make a temporary directory");
         return 2;
     }
-    std::vector<Outcome> outcomes(cases.size());
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t i; (i = next++) < cases.size();) {
-            const Case& c = cases[i];
-            Outcome& out = outcomes[i];
-            const std::string sub = dir.path + "/" + std::to_string(i);
-            std::error_code ec;
-            fs::create_directory(sub, ec);
-            auto t0 = std::chrono::steady_clock::now();
-            std::string failure = RunProgram(program, sub, InputOf(c.runs), o.timeout, out.report);
-            out.reported = failure.empty();
-            if (failure.empty()) failure = FirstDifference(c, out.report, p.results);
-            out.junit = {
-                c.name, failure,
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count()};
-        }
-    };
-    std::vector<std::thread> pool;
-    const int jobs = std::max(1, std::min<int>(o.jobs, int(cases.size())));
-    for (int k = 1; k < jobs; ++k) pool.emplace_back(worker);
-    worker();
-    for (std::thread& t : pool) t.join();
-
-    int failed = 0;
-    std::vector<Report> reports;
-    std::vector<CaseOutcome> junit;
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const Outcome& out = outcomes[i];
-        const std::string at =
-            casesPath + ":" + std::to_string(cases[i].line) + ": case " + cases[i].name;
-        if (out.junit.failure.empty())
-            std::printf("%s: passed\n", at.c_str());
-        else
-            std::printf("%s: failed: %s\n", at.c_str(), out.junit.failure.c_str());
-        failed += !out.junit.failure.empty();
-        if (out.reported) reports.push_back(out.report);
-        junit.push_back(out.junit);
-    }
-    Coverage cov = CoverageOf(p.systems, p.results, o.file, reports);
-    for (const std::string& l : cov.lines) std::printf("%s\n", l.c_str());
-    std::printf("%zu case%s: %zu passed, %d failed; %s\n", cases.size(),
-                cases.size() == 1 ? "" : "s", cases.size() - size_t(failed), failed,
-                cov.summary.c_str());
+    CasesRun run = RunCases(p, o.file, cases, o.jobs, [&](size_t i, const Case& c, Report& r) {
+        const std::string sub = dir.path + "/" + std::to_string(i);
+        std::error_code ec;
+        fs::create_directory(sub, ec);
+        return RunProgram(program, sub, InputOf(c.runs), o.timeout, r);
+    });
+    for (const std::string& l : CasesLines(casesPath, cases, run, false))
+        std::printf("%s\n", l.c_str());
     if (!o.junit.empty()) {
         std::string suite = fs::path(o.file).stem().string();
-        if (!WriteText(o.junit, JUnitXml(suite, junit))) {
+        if (!WriteText(o.junit, JUnitXml(suite, run.outcomes))) {
             Fail(o.junit + ": cannot write it: " + std::strerror(errno));
             return 2;
         }
     }
-    return failed ? 1 : 0;
+    return run.failed ? 1 : 0;
 }
 
 }  // namespace

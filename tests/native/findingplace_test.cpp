@@ -47,3 +47,33 @@ TEST(FindingPlace, TakesTheRulesFileListedBeforeTheSystemsFindings) {
     EXPECT_FALSE(LocateFinding({"Rule 1 : Line :1 : Secon Debug:"}, 0));
     EXPECT_FALSE(LocateFinding({"Opposite Result not defined - x", "Rule 1 : Line :1 : x"}, 1));
 }
+
+// "FILE:LINE: ..." lines ("Test Cases") lead to FILE at LINE (from 0 here),
+// past a drive's colon; any other form leads nowhere.
+TEST(FindingPlace, AFileLineLineNamesItsFileAndLine) {
+    struct Row {
+        std::string text, file;
+        long long line;  // -1: none
+    } rows[] = {
+        {"Z:\\p\\boiler.rul:20: rule 4: never ran in the cases", "Z:\\p\\boiler.rul", 19},
+        {"/home/a/plant_cases.json:9: case x: failed: line \"a:1:\": expected",
+         "/home/a/plant_cases.json", 8},
+        {"b.rul:1: x", "b.rul", 0},
+        {"b.rul:0: x", "", -1},
+        {"b.rul:12", "", -1},
+        {"b.rul: 12: x", "", -1},
+        {":3: x", "", -1},
+        {"Rule 1 : Line :3 : Secon Debug:", "", -1},
+        {"3 cases: 2 passed, 1 failed; coverage: 9 of 12 rule parts ran", "", -1},
+    };
+    for (const Row& r : rows) {
+        auto place = vs::PlaceOfFileLine(r.text);
+        if (r.line < 0) {
+            EXPECT_FALSE(place) << r.text;
+            continue;
+        }
+        ASSERT_TRUE(place) << r.text;
+        EXPECT_EQ(place->rulesFile, r.file);
+        EXPECT_EQ(place->line, r.line);
+    }
+}

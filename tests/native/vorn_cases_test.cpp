@@ -5,7 +5,7 @@
 
 #include <regex>
 
-#include "vorn/cases.h"
+#include "build/cases.h"
 
 namespace {
 
@@ -261,3 +261,50 @@ TEST(VornCases, ARecordedCaseReadsBackAndPasses) {
 }
 
 }  // namespace
+
+// The cases run as the workbench and vorn test run them: each case's
+// program (here a stand-in) reports or fails, the outcome compared; the
+// lines put the failures first when asked, then coverage and the summary.
+TEST(VornCases, RunCasesComparesEachReportAndListsTheFailuresFirst) {
+    auto cases = Parse(R"({"cases": [
+        {"name": "passes", "runs": [["T=91"], ["T=70"]], "expect": {"results": {"pumpon": "HIGH"}}},
+        {"name": "differs", "runs": [["T=91"], ["T=70"]], "expect": {"results": {"overheat": "FULL"}}},
+        {"name": "no report", "runs": [["T=1"]]}
+    ]})");
+    ASSERT_EQ(cases.size(), 3u);
+    vs::CasesProject p;
+    p.results = kNames;
+    p.systems = {{1, "b.rul", "Rule 1\nIf a Then\n b\nElse\n c\nEndIf\nEndRule\n"}};
+    std::vector<size_t> asked;
+    vs::CasesRun run = vs::RunCases(p, "p.vrn", cases, 1, [&](size_t i, const Case&, Report& r) {
+        asked.push_back(i);
+        if (i == 2) return std::string("the program ended with status 3");
+        r = PlantReport();
+        r.ran = {{1, 1, "Then part of If"}};
+        return std::string();
+    });
+    EXPECT_EQ(asked, (std::vector<size_t>{0, 1, 2}));
+    EXPECT_EQ(run.failed, 2);
+    const std::vector<std::string> first = {
+        "p_cases.json:3: case differs: failed: result overheat: expected FULL, got NORMAL (0.500)",
+        "p_cases.json:4: case no report: failed: the program ended with status 3",
+        "p_cases.json:2: case passes: passed",
+        "b.rul:4: rule 1: never ran in the cases",
+        "p.vrn:1: result normalwater: never concluded in the cases",
+        "3 cases: 1 passed, 2 failed; coverage: 1 of 2 rule parts ran, 2 of 3 results concluded"};
+    EXPECT_EQ(vs::CasesLines("p_cases.json", cases, run, true), first);
+    std::vector<std::string> inOrder = vs::CasesLines("p_cases.json", cases, run, false);
+    ASSERT_EQ(inOrder.size(), first.size());
+    EXPECT_EQ(inOrder[0], first[2]);
+    EXPECT_EQ(inOrder[1], first[0]);
+
+    // Run several at a time, each case still gets its own outcome.
+    run = vs::RunCases(p, "p.vrn", cases, 3, [&](size_t i, const Case&, Report& r) {
+        if (i == 2) return std::string("the program ended with status 3");
+        r = PlantReport();
+        return std::string();
+    });
+    EXPECT_EQ(run.failed, 2);
+    EXPECT_EQ(run.outcomes[1].name, "differs");
+    EXPECT_EQ(run.outcomes[2].failure, "the program ended with status 3");
+}

@@ -5,7 +5,9 @@
 # the window's lines (VORN_ECHO) must be the sample's expected output.
 # Then the same program as a DDE server: a client pokes P by its number and
 # T by its name (each poke runs VORNmain again), requests the items back and
-# executes "Run", after which the program (VORN_QUIT=4) closes.
+# executes "Run", after which the program (VORN_QUIT=4) closes. Last, the
+# groups of a VORN_INPUT file, one run each, as a tester gives them, with the
+# report (VORN_REPORT) of the last.
 # Usage: wine_e2e.sh RUNTIME_DIR WORK_DIR SAMPLE_WRITER_EXE CXX WINDRES WINE
 set -euo pipefail
 runtime=$1 work=$2 writer=$3 cxx=$4 windres=$5 wine=$6
@@ -83,4 +85,18 @@ fi
   cat window_dde.lf
   exit 1
 }
-echo "plant sample ran under wine64 with the expected output, and served its items through DDE"
+printf 'T=85\r\nP=9\nMode=auto\n\nT=40\nP=3\n' > input.txt
+VORN_QUIT=2 VORN_INPUT=input.txt VORN_REPORT=report.json VORN_ECHO=window_input.txt \
+  timeout 120 "$wine" apiplant.exe > run_input.log 2>&1 < /dev/null || {
+  cat run_input.log
+  exit 1
+}
+tr -d '\r' < window_input.txt > window_input.lf
+tail -n "$(wc -l < cool.lf)" window_input.lf > last_input_run.lf
+if ! diff -u cool.lf last_input_run.lf || [ "$(grep -c '^plant: start$' window_input.lf)" != 2 ] ||
+  ! grep -q '^{"runs": 2,$' report.json; then
+  echo "expected two runs, the second one cool, and its report:"
+  cat window_input.lf report.json
+  exit 1
+fi
+echo "plant sample ran under wine64 with the expected output, served its items through DDE and ran the groups of its input file"

@@ -1,8 +1,11 @@
-// Compile and Execute on a saved project: the sources on disk, the messages
-// and the programs started, answered through the process seam.
+// Compile, Execute and Test Cases on a saved project: the sources on disk,
+// the messages and the programs started, answered through the process seam.
 #include <windows.h>
 
+#include <fstream>
+
 #include "build/win32/build_commands.h"
+#include "shell/win32/app.h"
 #include "knowledge/ddefile.h"
 #include "knowledge_fixture.h"
 #include "shell/win32/process.h"
@@ -245,6 +248,104 @@ TEST_F(Compile, ExecuteSaysWhyItRunsNoProgram) {
         EXPECT_TRUE(text.ends_with(" " + Path(program) + " was not run.")) << text;
         EXPECT_EQ(started.size(), c.utility ? 1u : 0u);
     }
+}
+
+std::string Variable(const char* name) {
+    char buf[1024];
+    DWORD n = GetEnvironmentVariableA(name, buf, sizeof buf);
+    return n && n < sizeof buf ? std::string(buf, n) : "(none)";
+}
+
+// Test Cases reads the cases before it builds; each case's program gets
+// its groups and its number of runs in the environment, runs behind the
+// workbench and within its time, and what it reported (or why nothing) is
+// listed, the failures first. The environment is as it was afterwards.
+TEST_F(Compile, TestCasesRunsEachCaseByTheProgramAndListsTheOutcome) {
+    SavedProject();
+    vs::Ws().Tools.Com = Utility();
+    Command(IDM_TESTCASES);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, Path("plant_cases.json") +
+                                 ": no cases file here (write one, or record a case with vorn "
+                                 "test --record NAME)");
+    EXPECT_EQ(shown[0].caption, "Test Cases");
+    WriteFile("plant_cases.json", "{\"cases\": [\n {\"name\": \"a\", \"runs\": [[\"T\"]]}]}");
+    shown.clear();
+    Command(IDM_TESTCASES);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, Path("plant_cases.json") + ":2: \"runs\": \"T\" is not NAME=VALUE");
+    EXPECT_TRUE(started.empty());
+
+    WriteFile("plant_cases.json", R"({"cases": [
+  {"name": "says hello", "runs": [["T=1"]], "expect": {"lines": ["hello"]}},
+  {"name": "two runs", "runs": [["T=1"], ["T=2"]], "expect": {"lines": ["bye"]}},
+  {"name": "loops", "runs": [["T=3"]]},
+  {"name": "silent", "runs": [["T=4"]]}
+]})");
+    char before[256] = "";
+    GetWindowTextA(frame, before, sizeof before);
+    struct Seen {
+        std::string input, quit, report, caption;
+    };
+    std::vector<Seen> seen;
+    answer = [&](const ProcessRequest& rq) {
+        if (rq.commandLine.rfind(Utility(), 0) == 0) {
+            WriteFile("Apiplant.exe", "MZ new");
+            return ProcessAnswer{true, 0, 0};
+        }
+        EXPECT_TRUE(rq.wait);
+        EXPECT_EQ(rq.show, SW_SHOWMINNOACTIVE);
+        EXPECT_EQ(rq.timeoutMs, 60000u);
+        EXPECT_EQ(rq.directory, dir);
+        char caption[256] = "";
+        GetWindowTextA(frame, caption, sizeof caption);
+        seen.push_back({ReadFile(Variable("VORN_INPUT")), Variable("VORN_QUIT"),
+                        Variable("VORN_REPORT"), caption});
+        const int n = int(seen.size());
+        if (n == 3) return ProcessAnswer{true, 1, 0, false, true};
+        if (n <= 2)
+            std::ofstream(Variable("VORN_REPORT"))
+                << "{\"runs\": " << n << ", \"lines\": [\"hello\"], \"results\": [], "
+                << "\"facts\": [], \"ran\": []}";
+        return ProcessAnswer{true, 0, 0};
+    };
+    shown.clear();
+    Command(IDM_TESTCASES);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Zero"});
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].input, "T=1\n\n");
+    EXPECT_EQ(seen[0].quit, "1");
+    EXPECT_EQ(seen[1].input, "T=1\n\nT=2\n\n");
+    EXPECT_EQ(seen[1].quit, "2");
+    EXPECT_EQ(seen[0].caption, std::string(before) + " - Running the cases of plant...");
+    EXPECT_EQ(started[1].commandLine, "\"" + Path("Apiplant") + "\"");
+    for (const char* v : {"VORN_INPUT", "VORN_QUIT", "VORN_REPORT"})
+        EXPECT_EQ(Variable(v), "(none)");
+    // The files of the runs went with their directory.
+    const std::string scratch = seen[0].report.substr(0, seen[0].report.rfind('\\'));
+    EXPECT_EQ(GetFileAttributesA(scratch.c_str()), INVALID_FILE_ATTRIBUTES) << scratch;
+    char after[256] = "";
+    GetWindowTextA(frame, after, sizeof after);
+    EXPECT_STREQ(after, before);
+    const std::string cases = Path("plant_cases.json");
+    ASSERT_NE(hTests, nullptr);
+    EXPECT_EQ(ListWindowLines(hTests),
+              (std::vector<std::string>{
+                  cases + ":3: case two runs: failed: line \"bye\": expected, not written",
+                  cases + ":4: case loops: failed: the program did not end within 60 s",
+                  cases + ":5: case silent: failed: the program wrote no report (is its runtime "
+                          "older than this workbench?)",
+                  cases + ":2: case says hello: passed",
+                  "4 cases: 1 passed, 3 failed; coverage: 0 of 0 rule parts ran, 0 of 0 results "
+                  "concluded",
+              }));
+    // Another run makes the window anew.
+    HWND first = hTests;
+    seen.clear();
+    Command(IDM_TESTCASES);
+    EXPECT_NE(hTests, first);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(ListWindowLines(hTests).size(), 5u);
 }
 
 }  // namespace

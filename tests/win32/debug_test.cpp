@@ -64,39 +64,12 @@ class Debug : public Workbench {
     }
     // The lines of a message window, the latest Debug's unless given.
     static std::vector<std::string> Lines(HWND window = hMessage) {
-        HWND list = window ? GetWindow(window, GW_CHILD) : nullptr;
-        std::vector<std::string> out;
-        for (int i = 0; list && i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
-            char t[300] = "";
-            SendMessageA(list, LB_GETTEXT, i, LPARAM(t));
-            out.push_back(t);
-        }
-        return out;
+        return ListWindowLines(window);
     }
-    static std::string Title(HWND w) {
-        char t[100] = "";
-        GetWindowTextA(w, t, sizeof t);
-        return t;
-    }
-    // A double click on that line of a message window's list.
-    static void DoubleClick(HWND window, int line) {
-        HWND list = GetWindow(window, GW_CHILD);
-        SendMessageA(list, LB_SETCURSEL, WPARAM(line), 0);
-        SendMessageA(window, WM_COMMAND, MAKEWPARAM(0, LBN_DBLCLK), LPARAM(list));
-        Pump();
-    }
-    static std::vector<HWND> Editors() {
-        std::vector<HWND> out;
-        for (HWND w = GetWindow(hMdiC, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-            if (IsEditor(w)) out.push_back(w);
-        return out;
-    }
-    static LRESULT CaretLine(HWND editor) {
-        HWND edit = GetWindow(editor, GW_CHILD);
-        DWORD start = 0;
-        SendMessageA(edit, EM_GETSEL, WPARAM(&start), 0);
-        return SendMessageA(edit, EM_LINEFROMCHAR, start, 0);
-    }
+    static std::string Title(HWND w) { return TitleOf(w); }
+    static void DoubleClick(HWND window, int line) { DoubleClickLine(window, line); }
+    static std::vector<HWND> Editors() { return EditorWindows(); }
+    static LRESULT CaretLine(HWND editor) { return CaretLineOf(editor); }
 };
 
 }  // namespace

@@ -2,7 +2,7 @@
 // through Open VORN with the tool settings read at start-up, a rule added in
 // the rule editor, compiled by the real vornbcc with the bcc32 and brc32
 // stand-ins, then executed; the program's window shows what the example's
-// main reports.
+// main reports. And its test cases run by the program the build made.
 #include <windows.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "build/toolfile.h"
 #include "plant_project.h"
 #include "rules/win32/rules_ids.h"
+#include "shell/win32/app.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/process.h"
 #include "shell/win32/resource.h"
@@ -330,6 +331,118 @@ TEST_F(PlantWorkbench, TheReadmePathFromAnEditedRuleToItsOutput) {
     after = StampOf(exe);
     EXPECT_TRUE(after.bytes == before.bytes) << "the program changed";
     EXPECT_EQ(CompareFileTime(&after.written, &before.written), 0);
+}
+
+// Built apart from the README's path (each takes minutes under Wine), in a
+// process of its own.
+class PlantCases : public PlantWorkbench {};
+
+// Three cases, one of them two runs and one that fails, leave parts of the
+// rules unrun.
+const char kCases[] = R"({
+  "cases": [
+    {
+      "name": "cold morning",
+      "runs": [["T=70", "P=1.6", "Outside=2"]],
+      "expect": {"results": {"burneron": "FULL", "pumpon": ">= HIGH"}}
+    },
+    {
+      "name": "overheated",
+      "runs": [["T=91", "P=2.5", "Outside=12"]],
+      "expect": {"results": {"overheat": "FULL", "burneron": "FULL"}}
+    },
+    {
+      "name": "cooled down again",
+      "runs": [["T=91", "P=2.5", "Outside=12"], ["T=70", "P=1.6", "Outside=2"]],
+      "expect": {"results": {"overheat": "NULL", "burneron": "FULL"}}
+    }
+  ]
+}
+)";
+
+// Test Cases builds as Execute does, runs each case by the program it made
+// and lists the outcome: the failure first, then the cases that passed, the
+// coverage lines and the summary. A double click on the failure opens the
+// cases file at its case, one on a coverage line the rules at that line.
+// Then the example's own cases.
+TEST_F(PlantCases, TestCasesListsTheOutcomeAndLeadsToTheRules) {
+    dialogAnswers.push_back({true, proj + "\\plant.vrn", 0});
+    Command(IDM_OPENVORN);
+    ASSERT_EQ(Project().VORNState, 1);
+    const std::string cases = proj + "\\plant_cases.json";
+    WriteFile("plant\\plant_cases.json", kCases);
+    AnswerStarts([](const ProcessRequest&) { return true; });
+    Command(IDM_TESTCASES);
+    EXPECT_TRUE(shown.empty()) << shown[0].text;
+    // The build, waited for, then one start of the program a case.
+    ASSERT_EQ(started.size(), 4u);
+    EXPECT_TRUE(started[0].wait);
+    EXPECT_EQ(started[0].commandLine.rfind(ZPath(VORNBCC_EXE) + " apivorn ", 0), 0u);
+    for (size_t i = 1; i < started.size(); ++i) {
+        EXPECT_EQ(started[i].commandLine, "\"" + proj + "\\Apiplant\"");
+        EXPECT_TRUE(started[i].wait);
+    }
+    ASSERT_NE(hTests, nullptr);
+    EXPECT_EQ(TitleOf(hTests), "Test Cases");
+    const std::string boiler = proj + "\\boiler.rul", circuit = proj + "\\circuit.rul";
+    const std::vector<std::string> lines = ListWindowLines(hTests);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  cases + ":9: case overheated: failed: result burneron: expected FULL, got NULL "
+                          "(0.000)",
+                  cases + ":4: case cold morning: passed",
+                  cases + ":14: case cooled down again: passed",
+                  boiler + ":10: rule 2: never ran in the cases",
+                  boiler + ":20: rule 4: never ran in the cases",
+                  circuit + ":22: rule 4: never ran in the cases",
+                  boiler + ":11: result coldwater: never concluded in the cases",
+                  boiler + ":21: result lowpress: never concluded in the cases",
+                  "3 cases: 2 passed, 1 failed; coverage: 9 of 12 rule parts ran, 8 of 10 results "
+                  "concluded",
+              }));
+    ASSERT_EQ(lines.size(), 9u);
+
+    // The summary leads nowhere.
+    DoubleClickLine(hTests, 8);
+    EXPECT_TRUE(EditorWindows().empty());
+    DoubleClickLine(hTests, 4);
+    ASSERT_EQ(EditorWindows().size(), 1u);
+    HWND editor = EditorWindows()[0];
+    EXPECT_EQ(TitleOf(editor), boiler);
+    EXPECT_EQ(GetMdi(), editor);
+    EXPECT_EQ(CaretLineOf(editor), 19);
+    {
+        HWND edit = GetWindow(editor, GW_CHILD);
+        char text[200] = "";
+        *reinterpret_cast<WORD*>(text) = sizeof text;
+        text[SendMessageA(edit, EM_GETLINE, 19, LPARAM(text))] = 0;
+        EXPECT_STREQ(text, "If press.IsLowest() > NORMAL Then");
+    }
+
+    RestoreMdiCh(hTests);
+    DoubleClickLine(hTests, 0);
+    ASSERT_EQ(EditorWindows().size(), 2u);
+    editor = GetMdi();
+    EXPECT_EQ(TitleOf(editor), cases);
+    EXPECT_EQ(CaretLineOf(editor), 8);
+    EXPECT_TRUE(shown.empty()) << shown[0].text;
+
+    // The example's own cases pass and run every rule part.
+    WriteFile("plant\\plant_cases.json", Slurp(ZPath(EXAMPLES_DIR) + "\\plant\\plant_cases.json"));
+    started.clear();
+    Command(IDM_TESTCASES);
+    EXPECT_TRUE(shown.empty()) << shown[0].text;
+    EXPECT_EQ(started.size(), 6u);
+    EXPECT_EQ(ListWindowLines(hTests),
+              (std::vector<std::string>{
+                  cases + ":4: case cold morning: passed",
+                  cases + ":15: case overheated: passed",
+                  cases + ":27: case cold water heating up: passed",
+                  cases + ":36: case low pressure: passed",
+                  cases + ":45: case cooled down again: passed",
+                  "5 cases: 5 passed, 0 failed; coverage: 12 of 12 rule parts ran, 10 of 10 "
+                  "results concluded",
+              }));
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ TEST_F(Workbench, MenuHoldsEveryCommandInOrder) {
         "&Compile  > Compile = 126",
         "&Compile  > -",
         "&Compile  > Execute = 151",
+        "&Compile  > Test Cases = 161",
         "&Edit",
         "&Edit > &Undo\tCtrl+Z = 142",
         "&Edit > &Cut\tCtrl+X = 143",

@@ -6,6 +6,7 @@
 
 #include "shell/win32/app.h"
 #include "shell/win32/dialogs.h"
+#include "shell/win32/editor.h"
 #include "shell/win32/platform.h"
 #include "shell/win32/process.h"
 #include "shell/win32/frame.h"
@@ -89,6 +90,44 @@ std::vector<std::string> MenuItems(HMENU menu) {
     std::vector<std::string> items;
     Walk(menu, "", items);
     return items;
+}
+
+std::vector<std::string> ListWindowLines(HWND window) {
+    HWND list = window ? GetWindow(window, GW_CHILD) : nullptr;
+    std::vector<std::string> out;
+    for (int i = 0; list && i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+        std::string t(size_t(SendMessageA(list, LB_GETTEXTLEN, i, 0)) + 1, '\0');
+        t.resize(size_t(SendMessageA(list, LB_GETTEXT, i, LPARAM(t.data()))));
+        out.push_back(t);
+    }
+    return out;
+}
+
+std::string TitleOf(HWND w) {
+    char t[300] = "";
+    GetWindowTextA(w, t, sizeof t);
+    return t;
+}
+
+std::vector<HWND> EditorWindows() {
+    std::vector<HWND> out;
+    for (HWND w = GetWindow(hMdiC, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (IsEditor(w)) out.push_back(w);
+    return out;
+}
+
+LRESULT CaretLineOf(HWND editor) {
+    HWND edit = GetWindow(editor, GW_CHILD);
+    DWORD start = 0;
+    SendMessageA(edit, EM_GETSEL, WPARAM(&start), 0);
+    return SendMessageA(edit, EM_LINEFROMCHAR, start, 0);
+}
+
+void Workbench::DoubleClickLine(HWND window, int line) {
+    HWND list = GetWindow(window, GW_CHILD);
+    SendMessageA(list, LB_SETCURSEL, WPARAM(line), 0);
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(0, LBN_DBLCLK), LPARAM(list));
+    Pump();
 }
 
 void Workbench::SetUp() {

@@ -30,6 +30,13 @@ bool InDialog(const std::string& title, std::function<void(HWND dlg)> script,
               const std::function<void()>& action);
 // Every item of the menu, depth first: "popup > item = id", separators as "-".
 std::vector<std::string> MenuItems(HMENU menu);
+// The lines of a list window (an MDI child whose first child is its list).
+std::vector<std::string> ListWindowLines(HWND window);
+std::string TitleOf(HWND w);
+// The editor windows among the MDI children, the top-most first.
+std::vector<HWND> EditorWindows();
+// The line (from 0) of the caret in an editor window.
+LRESULT CaretLineOf(HWND editor);
 
 class Workbench : public ::testing::Test {
   protected:
@@ -42,6 +49,8 @@ class Workbench : public ::testing::Test {
     // Handles every message waiting in the queue.
     static void Pump();
     void Command(int id);
+    // A double click on that line of a list window's list.
+    static void DoubleClickLine(HWND window, int line);
     std::string Path(const std::string& name) const { return dir + "\\" + name; }
     void WriteFile(const std::string& name, const std::string& bytes) const;
     std::string ReadFile(const std::string& path) const;

@@ -1,4 +1,4 @@
-// The build commands: "Tools", "Compile" and "Execute".
+// The build commands: "Tools", "Compile", "Execute" and "Test Cases".
 #pragma once
 #include <windows.h>
 
@@ -16,6 +16,12 @@ int CompileVORN(HWND frame);
 // project's program, only when the build succeeded and made it. Every other
 // end is said in a message.
 void ExecVORN(HWND frame, void (*check)(HWND frame));
+// The project's cases file (NAME_cases.json) read, the build as Execute's,
+// then each case run by the program it made, one at a time while the frame
+// answers; the outcome listed in a "Test Cases" window (hTests), made anew
+// each time: the failures first, then the cases that passed, the coverage
+// lines and the summary. Every other end is said in a message.
+void TestCasesVORN(HWND frame);
 // The compiler utility setting names a program that is not there (a bare
 // name: not found where the program start looks).
 bool UtilityMissing(const std::string& com);

@@ -1,11 +1,17 @@
-// Compile and Execute: the portable build writes the sources; here the
-// workbench shows its messages and starts the programs.
+// Compile, Execute and Test Cases: the portable build writes the sources
+// and runs the cases; here the workbench shows its messages, starts the
+// programs and lists the cases' outcome.
 #include <string>
+#include <vector>
 
+#include "build/cases.h"
 #include "build/compile.h"
 #include "build/support.h"
 #include "build/win32/build_commands.h"
+#include "core/fileio.h"
 #include "core/win32/syserror.h"
+#include "shell/win32/app.h"
+#include "shell/win32/mdi.h"
 #include "shell/win32/msgbox.h"
 #include "shell/win32/objects.h"
 #include "shell/win32/process.h"
@@ -14,6 +20,10 @@
 namespace {
 
 const char kExecCaption[] = "Execute VORN";
+const char kCasesCaption[] = "Test Cases";
+// The most a case's program may take: a rule that loops fails its case
+// instead of holding the workbench.
+constexpr DWORD kCaseMs = 60000;
 
 bool building;  // an Execute waits for its build
 
@@ -60,14 +70,15 @@ bool WrittenSince(const std::string& exe, const FILETIME& since) {
     return w.QuadPart + 2 * 10000000ULL >= s.QuadPart;
 }
 
-// The frame's caption says that a build runs until this goes.
+// The frame's caption says that a build (or a run of the cases) goes on
+// until this goes.
 class BuildingCaption {
   public:
-    BuildingCaption(HWND frame, const std::string& program) : frame_(frame) {
+    BuildingCaption(HWND frame, const std::string& what) : frame_(frame) {
         char buf[256] = "";
         GetWindowTextA(frame, buf, sizeof buf);
         old_ = buf;
-        SetWindowTextA(frame, (old_ + " - Building " + program + "...").c_str());
+        SetWindowTextA(frame, (old_ + " - " + what + "...").c_str());
         building = true;
     }
     ~BuildingCaption() {
@@ -82,17 +93,25 @@ class BuildingCaption {
     std::string old_;
 };
 
-// Execute's build: the driver closes its window after a successful build,
-// so that the program shows next; its failures stay on screen to be read.
-class CloseWhenBuilt {
+// A variable of the workbench's environment, which the programs it starts
+// inherit, set while this lives; then as it was.
+class ScopedVariable {
   public:
-    CloseWhenBuilt() { SetEnvironmentVariableA(kVar, "1"); }
-    ~CloseWhenBuilt() { SetEnvironmentVariableA(kVar, nullptr); }
-    CloseWhenBuilt(const CloseWhenBuilt&) = delete;
-    CloseWhenBuilt& operator=(const CloseWhenBuilt&) = delete;
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        char buf[1024];
+        DWORD n = GetEnvironmentVariableA(name, buf, sizeof buf);
+        had_ = n > 0 && n < sizeof buf;
+        if (had_) old_.assign(buf, n);
+        SetEnvironmentVariableA(name, value.c_str());
+    }
+    ~ScopedVariable() { SetEnvironmentVariableA(name_, had_ ? old_.c_str() : nullptr); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
 
   private:
-    static constexpr char kVar[] = "VORNBCC_CLOSE_BUILT";  // vornbcc's
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
 };
 
 // While Execute waits, another Compile or Execute would write the same
@@ -133,30 +152,36 @@ int CompileVORN(HWND frame) {
     return -1;
 }
 
-void ExecVORN(HWND frame, void (*check)(HWND frame)) {
-    if (RefusedWhileBuilding(frame)) return;
-    check(frame);
+namespace {
+
+// Every source written and the build waited for while the frame answers
+// and its caption says so: true when it made the program (its path without
+// ".exe"); otherwise false, after a message with that caption (none when the
+// workbench is ending).
+bool WaitedBuild(HWND frame, const char* msgCaption, std::string& program) {
     std::string line;
-    if (Prepare(frame, line) != 0) return;
+    if (Prepare(frame, line) != 0) return false;
     const std::string project = Project().VORNName;
-    const std::string program = vs::ProgramPath(project);
+    program = vs::ProgramPath(project);
     const std::string exe = program + ".exe";
     if (line.empty()) {
         Tell(frame,
              "No compiler utility is set in Compile > Tools, so nothing was built: " + program +
                  " was not run.",
-             kExecCaption);
-        return;
+             msgCaption);
+        return false;
     }
     FILETIME since;
     GetSystemTimeAsFileTime(&since);
     ProcessAnswer a;
     {
-        BuildingCaption caption(frame, "Api" + vs::NamesOf(project).base);
-        CloseWhenBuilt close;
+        BuildingCaption caption(frame, "Building Api" + vs::NamesOf(project).base);
+        // The driver closes its window after a successful build, so that
+        // what the program shows comes next; its failures stay to be read.
+        ScopedVariable close("VORNBCC_CLOSE_BUILT", "1");
         a = StartProcess({line, "", "", true, false, DriverPlace(frame)});
     }
-    if (a.quit) return;  // the workbench is ending
+    if (a.quit) return false;  // the workbench is ending
     std::string why;
     if (!a.started)
         why = NotStarted(a);
@@ -166,12 +191,133 @@ void ExecVORN(HWND frame, void (*check)(HWND frame)) {
     else if (!WrittenSince(exe, since))
         why = "The build did not make " + exe + ".";
     if (!why.empty()) {
-        Tell(frame, why + " " + program + " was not run.", kExecCaption);
-        return;
+        Tell(frame, why + " " + program + " was not run.", msgCaption);
+        return false;
     }
+    return true;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+    return vs::WriteWhole(path, vs::Bytes(text.begin(), text.end())) == 0;
+}
+
+// A directory of its own for a case's input and report, removed with all it
+// holds at the end (a program ended while it wrote leaves a partial report).
+class ScratchDir {
+  public:
+    ScratchDir() {
+        char tmp[MAX_PATH + 1], name[MAX_PATH + 1];
+        DWORD n = GetTempPathA(sizeof tmp, tmp);
+        if (n == 0 || n > MAX_PATH || !GetTempFileNameA(tmp, "vsc", 0, name)) return;
+        // The unique name taken as a file becomes the directory.
+        DeleteFileA(name);
+        if (!CreateDirectoryA(name, nullptr)) return;
+        path = name;
+        input = path + "\\input.txt";
+        report = path + "\\report.json";
+    }
+    ~ScratchDir() {
+        if (path.empty()) return;
+        WIN32_FIND_DATAA f;
+        HANDLE h = FindFirstFileA((path + "\\*").c_str(), &f);
+        if (h != INVALID_HANDLE_VALUE) {
+            do {
+                if (!(f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                    DeleteFileA((path + "\\" + f.cFileName).c_str());
+            } while (FindNextFileA(h, &f));
+            FindClose(h);
+        }
+        RemoveDirectoryA(path.c_str());
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::string path, input, report;
+};
+
+// One case's runs by the Windows program: its items from VORN_INPUT, one run
+// a group, closed after the last (VORN_QUIT), its report in VORN_REPORT.
+// Empty with the report, or why there is none.
+std::string RunCase(const std::string& program, const std::string& dir, const ScratchDir& scratch,
+                    const vs::Case& c, vs::Report& report, bool& ending) {
+    if (ending) return "not run: the workbench is ending";
+    const std::string &in = scratch.input, &rep = scratch.report;
+    DeleteFileA(rep.c_str());
+    if (!WriteText(in, vs::InputOf(c.runs))) return "cannot write " + in;
+    ProcessAnswer a;
+    {
+        ScopedVariable input("VORN_INPUT", in), quit("VORN_QUIT", std::to_string(c.runs.size())),
+            out("VORN_REPORT", rep);
+        ProcessRequest rq{"\"" + program + "\"", dir, "", true, false};
+        rq.show = SW_SHOWMINNOACTIVE;  // the cases run behind the workbench
+        rq.timeoutMs = kCaseMs;
+        a = StartProcess(rq);
+    }
+    if (a.quit) {
+        ending = true;
+        return "not run: the workbench is ending";
+    }
+    if (!a.started) return program + " could not be started: " + vs::SystemReason(a.error);
+    if (a.timedOut)
+        return "the program did not end within " + std::to_string(kCaseMs / 1000) + " s";
+    if (a.exitCode != 0) return "the program ended with status " + std::to_string(a.exitCode);
+    vs::Bytes b;
+    if (vs::ReadWhole(rep, b) != 0)
+        return "the program wrote no report (is its runtime older than this workbench?)";
+    std::string why;
+    if (!vs::ParseReport(std::string(b.begin(), b.end()), report, why))
+        return "the program's report is damaged: " + why;
+    return "";
+}
+
+}  // namespace
+
+void ExecVORN(HWND frame, void (*check)(HWND frame)) {
+    if (RefusedWhileBuilding(frame)) return;
+    check(frame);
+    std::string program;
+    if (!WaitedBuild(frame, kExecCaption, program)) return;
     // Quoted: the project may lie under a path with blanks.
-    a = StartProcess({"\"" + program + "\"", vs::NamesOf(project).MainPath, "", false});
+    ProcessAnswer a =
+        StartProcess({"\"" + program + "\"", vs::NamesOf(Project().VORNName).MainPath, "", false});
     if (!a.started)
         Tell(frame, program + " could not be started: " + vs::SystemReason(a.error) + ".",
              kExecCaption);
+}
+
+void TestCasesVORN(HWND frame) {
+    if (RefusedWhileBuilding(frame)) return;
+    const vs::VSPROJECT& pro = Project();
+    BoxReporter rep(frame);
+    if (vs::CheckCompile(pro.VORNState, pro.VORNName, rep) != 0) return;
+    // Kept: the frame answers while the build and the cases run.
+    const std::string project = pro.VORNName;
+    // The cases are read before the build, which takes long: a cases file
+    // that does not fit is said at once.
+    vs::CasesProject p;
+    std::vector<vs::Case> cases;
+    const std::string casesPath = vs::CasesFileFor(project);
+    std::string error;
+    if (!vs::ReadCasesProject(pro, p, error) || !vs::LoadCases(casesPath, p, cases, error)) {
+        Tell(frame, error, kCasesCaption);
+        return;
+    }
+    std::string program;
+    if (!WaitedBuild(frame, kCasesCaption, program)) return;
+    ScratchDir scratch;
+    if (scratch.path.empty()) {
+        Tell(frame, "No temporary directory could be made: the cases were not run.", kCasesCaption);
+        return;
+    }
+    bool ending = false;
+    vs::CasesRun run;
+    {
+        BuildingCaption caption(frame, "Running the cases of " + vs::NamesOf(project).base);
+        const std::string dir = vs::NamesOf(project).MainPath;
+        // One at a time: each waits on this thread, which answers meanwhile.
+        run = vs::RunCases(p, project, cases, 1, [&](size_t, const vs::Case& c, vs::Report& r) {
+            return RunCase(program, dir, scratch, c, r, ending);
+        });
+    }
+    if (ending) return;
+    ShowListWindow(hTests, kCasesCaption, vs::CasesLines(casesPath, cases, run, true));
 }

@@ -21,18 +21,6 @@ void DeepCheckVORN(HWND frame) {
         VsMessageBox(frame, "Open System Error", "Deep Check", MB_OK);
         return;
     }
-    const std::vector<std::string> lines = vs::ListLines(pro, vs::DeepCheck(pro));
     // Each check lists its lines in a fresh window.
-    if (hDeep && IsWindow(hDeep)) {
-        if (HWND list = GetWindow(hDeep, GW_CHILD)) DestroyWindow(list);
-        DestroyMdiCh(hDeep);
-    }
-    hDeep = CrearMdiCh("Message", "Deep Check");
-    HWND list = hDeep ? GetWindow(hDeep, GW_CHILD) : nullptr;
-    if (!list) return;
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    for (const std::string& line : lines)
-        SendMessageA(list, LB_INSERTSTRING, WPARAM(-1), LPARAM(line.c_str()));
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
+    ShowListWindow(hDeep, "Deep Check", vs::ListLines(pro, vs::DeepCheck(pro)));
 }

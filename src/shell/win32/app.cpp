@@ -6,6 +6,7 @@ HWND hMdiC = nullptr;
 HWND hTool = nullptr;
 HWND hMessage = nullptr;
 HWND hDeep = nullptr;
+HWND hTests = nullptr;
 HWND hRulesText = nullptr;
 int nt = 0;
 int EDC_ID = 50;
@@ -13,7 +14,7 @@ DWORD Errval = 0;
 const char* const kAppTitle = "VornStudio 2.0a";
 
 void ResetHandles() {
-    hFrame = hMdiC = hTool = hMessage = hDeep = hRulesText = nullptr;
+    hFrame = hMdiC = hTool = hMessage = hDeep = hTests = hRulesText = nullptr;
     nt = 0;
     EDC_ID = 50;
     Errval = 0;

@@ -10,6 +10,7 @@ extern HWND hMdiC;       // the MDI client
 extern HWND hTool;       // the toolbar (none on the NT platform)
 extern HWND hMessage;    // the "Debug Errors" window of the latest check, or null
 extern HWND hDeep;       // the "Deep Check" window of the latest deep check, or null
+extern HWND hTests;      // the "Test Cases" window of the latest run of the cases, or null
 extern HWND hRulesText;  // the rule editor's rules text window while it is open
 extern int nt;           // the platform reports NT (platform id 2)
 extern int EDC_ID;       // child id of the next editor text control

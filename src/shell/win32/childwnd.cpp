@@ -89,12 +89,14 @@ HWND EditorOf(const std::string& path) {
 
 // A double click on a rule's finding in "Debug Errors" shows the rules file
 // with the caret on the finding's line, as editors do with compiler
-// messages; the other lines do nothing.
+// messages; so does one on a "FILE:LINE: ..." line ("Test Cases") with its
+// file. The other lines do nothing.
 void ShowFinding(HWND list) {
     LRESULT sel = SendMessageA(list, LB_GETCURSEL, 0, 0);
     if (sel < 0) return;
     const std::vector<std::string> run = FindingRun(list, int(sel));
     std::optional<vs::FindingPlace> place = vs::LocateFinding(run, run.size() - 1);
+    if (!place) place = vs::PlaceOfFileLine(run.back());
     if (!place) return;
     HWND editor = EditorOf(place->rulesFile);
     if (editor) {
@@ -226,6 +228,7 @@ bool CloseMessages(HWND w) {
     // The next check makes a new window.
     if (w == hMessage) hMessage = nullptr;
     if (w == hDeep) hDeep = nullptr;
+    if (w == hTests) hTests = nullptr;
     return true;
 }
 

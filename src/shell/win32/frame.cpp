@@ -206,6 +206,7 @@ const Route kRoutes[] = {
     {IDM_TOOLS, CompileTools},
     {IDM_COMPILE, CompileCmd},
     {IDM_EXECUTE, [](HWND f) { ExecVORN(f, DebugVORN); }},
+    {IDM_TESTCASES, TestCasesVORN},
     {IDM_UNDO, [](HWND f) { EditCmd(f, IDM_UNDO); }},
     {IDM_CUT, [](HWND f) { EditCmd(f, IDM_CUT); }},
     {IDM_COPY, [](HWND f) { EditCmd(f, IDM_COPY); }},
@@ -263,7 +264,9 @@ LRESULT CALLBACK WindowFunc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_COMMAND: {
             int id = LOWORD(wp);
-            if ((id < IDM_NEWVORN || id > IDM_EXECUTE) && id != IDM_DEEPCHECK) break;
+            if ((id < IDM_NEWVORN || id > IDM_EXECUTE) && id != IDM_DEEPCHECK &&
+                id != IDM_TESTCASES)
+                break;
             bool outer = fromToolbar;
             fromToolbar = hTool && HWND(lp) == hTool;
             for (const auto& r : kRoutes)

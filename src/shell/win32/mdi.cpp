@@ -13,6 +13,21 @@ HWND CrearMdiCh(const char* className, const char* title) {
     return HWND(SendMessageA(hMdiC, WM_MDICREATE, 0, LPARAM(&mc)));
 }
 
+void ShowListWindow(HWND& window, const char* title, const std::vector<std::string>& lines) {
+    if (window && IsWindow(window)) {
+        if (HWND list = GetWindow(window, GW_CHILD)) DestroyWindow(list);
+        DestroyMdiCh(window);
+    }
+    window = CrearMdiCh("Message", title);
+    HWND list = window ? GetWindow(window, GW_CHILD) : nullptr;
+    if (!list) return;
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    for (const std::string& line : lines)
+        SendMessageA(list, LB_INSERTSTRING, WPARAM(-1), LPARAM(line.c_str()));
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
 void DestroyMdiCh(HWND child) {
     --EDC_ID;
     SetActiveWindow(hFrame);

@@ -3,7 +3,14 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 HWND CrearMdiCh(const char* className, const char* title);
+// A message list window ("Message", as "Debug Errors") captioned `title`
+// with these lines, made anew in place of the one `window` names; `window`
+// then names the new one (null when it could not be made).
+void ShowListWindow(HWND& window, const char* title, const std::vector<std::string>& lines);
 void DestroyMdiCh(HWND child);
 void RestoreMdiCh(HWND child);
 void DestroyMdiP();

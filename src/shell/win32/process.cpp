@@ -29,10 +29,24 @@ struct Handle {
 };
 
 // Waits for the process while this thread's windows answer; a quit message
-// ends the wait and is posted again for the message loop.
-void WaitAnswering(HANDLE process, ProcessAnswer& a) {
-    while (MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT) ==
-           WAIT_OBJECT_0 + 1) {
+// ends the wait and is posted again for the message loop. A process that
+// outlives the time it was given is ended.
+void WaitAnswering(HANDLE process, DWORD timeoutMs, ProcessAnswer& a) {
+    const DWORD start = GetTickCount();  // differences survive its wrap
+    for (;;) {
+        DWORD left = INFINITE;
+        if (timeoutMs != INFINITE) {
+            DWORD spent = GetTickCount() - start;
+            left = spent >= timeoutMs ? 0 : timeoutMs - spent;
+        }
+        DWORD w = MsgWaitForMultipleObjects(1, &process, FALSE, left, QS_ALLINPUT);
+        if (w == WAIT_TIMEOUT) {
+            TerminateProcess(process, 1);
+            WaitForSingleObject(process, 5000);
+            a.timedOut = true;
+            break;
+        }
+        if (w != WAIT_OBJECT_0 + 1) break;
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
@@ -78,6 +92,10 @@ ProcessAnswer StartProcess(const ProcessRequest& rq) {
         si.dwXSize = DWORD(rq.place.right - rq.place.left);
         si.dwYSize = DWORD(rq.place.bottom - rq.place.top);
     }
+    if (rq.show) {
+        si.dwFlags |= STARTF_USESHOWWINDOW;
+        si.wShowWindow = WORD(rq.show);
+    }
     Handle out;
     if (!rq.outputFile.empty()) {
         SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
@@ -101,6 +119,6 @@ ProcessAnswer StartProcess(const ProcessRequest& rq) {
     }
     Handle process{pi.hProcess}, thread{pi.hThread};
     a.started = true;
-    if (rq.wait) WaitAnswering(pi.hProcess, a);
+    if (rq.wait) WaitAnswering(pi.hProcess, rq.timeoutMs, a);
     return a;
 }

@@ -19,6 +19,11 @@ struct ProcessRequest {
     bool open = false;
     // Where its first window goes (screen coordinates); empty: where it likes.
     RECT place{};
+    // How its first window shows (SW_SHOWMINNOACTIVE ...); 0: as it likes.
+    int show = 0;
+    // When waited for: the most milliseconds it may take; then it is ended
+    // and the answer says timedOut.
+    DWORD timeoutMs = INFINITE;
 };
 struct ProcessAnswer {
     bool started = false;
@@ -27,6 +32,7 @@ struct ProcessAnswer {
     // The quit message came while waiting (the program is ending): it was
     // posted again, and the wait ended before the process did.
     bool quit = false;
+    bool timedOut = false;  // ended after timeoutMs
 };
 using ProcessHook = std::function<ProcessAnswer(const ProcessRequest&)>;
 void SetProcessHook(ProcessHook hook);

@@ -1,5 +1,6 @@
-// Resource and command ids of the workbench. Commands 100-151 are routed by
-// the frame's command table; MDI child windows take ids from 500.
+// Resource and command ids of the workbench. Commands 100-151, 160 and 161
+// are routed by the frame's command table; MDI child windows take ids from
+// 500.
 #pragma once
 
 #define IDM_NEWVORN 100
@@ -36,6 +37,7 @@
 #define IDM_LOADDDE 131
 #define IDM_DEBUG 132
 #define IDM_DEEPCHECK 160
+#define IDM_TESTCASES 161
 #define IDM_HELPINDEX 133
 #define IDM_ABOUT 134
 #define IDM_HELPCONTENTS 135

@@ -1,7 +1,9 @@
-#include "vorn/cases.h"
+#include "build/cases.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -9,9 +11,15 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <thread>
 #include <tuple>
 
-#include "vorn/jsonfiles.h"
+#include "build/rulesgen.h"
+#include "core/fileio.h"
+#include "core/fixed.h"
+#include "core/latin1.h"
+#include "model/vsproject.h"
+#include "model/vssystems.h"
 
 namespace vs {
 
@@ -197,21 +205,6 @@ bool ParseExpected(const Json& j, bool certainty, Expected& e, std::string& why)
     return true;
 }
 
-// The JSON library wants UTF-8; the program's texts are 8-bit.
-std::string Latin1(const std::string& s) {
-    std::string o;
-    for (size_t i = 0; i < s.size(); ++i) {
-        unsigned char c = s[i];
-        if ((c & 0xE0) == 0xC0 && i + 1 < s.size()) {
-            unsigned v = ((c & 0x1F) << 6) | (static_cast<unsigned char>(s[++i]) & 0x3F);
-            o += v < 0x100 ? char(v) : '?';
-        } else {
-            o += char(c);
-        }
-    }
-    return o;
-}
-
 class Checker {
   public:
     Checker(const std::string& file, const LineMap& lines, std::string& error)
@@ -250,7 +243,7 @@ class Checker {
         for (size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_string())
                 return Fail(ptr + "/" + std::to_string(i), key, "must be a list of texts");
-            out.push_back(Latin1(j[i].get<std::string>()));
+            out.push_back(Latin1Of(j[i].get<std::string>()));
         }
         return true;
     }
@@ -298,7 +291,7 @@ class Checker {
                 std::string why;
                 if (!ParseExpected(it.value(), true, x, why)) return Fail(kp, it.key(), why);
                 x.line = Line(kp);
-                out.results.emplace_back(Latin1(it.key()), x);
+                out.results.emplace_back(Latin1Of(it.key()), x);
             }
         }
         if (e.contains("lines") && !Strings(e["lines"], ep + "/lines", "lines", out.lines))
@@ -338,7 +331,7 @@ class Checker {
                                     "a level is lowest, low, normal, high, highest or 0 .. 4");
                     fx.level = lv;
                 }
-                out.facts.emplace_back(Latin1(it.key()), fx);
+                out.facts.emplace_back(Latin1Of(it.key()), fx);
             }
         }
         return true;
@@ -434,7 +427,7 @@ bool ParseCases(const std::string& text, const std::string& file, std::vector<Ca
         if (!ck.ParseCase(all[i], ptr, c)) return false;
         if (!names.insert(c.name).second)
             return ck.Fail(ptr + "/name", "name", "a second case named \"" + c.name + "\"");
-        c.name = Latin1(c.name);
+        c.name = Latin1Of(c.name);
         cases.push_back(std::move(c));
     }
     return true;
@@ -444,10 +437,10 @@ bool ParseReport(const std::string& text, Report& r, std::string& error) {
     try {
         Json j = Json::parse(text);
         r.runs = j.at("runs").get<int>();
-        for (const Json& l : j.at("lines")) r.lines.push_back(Latin1(l.get<std::string>()));
+        for (const Json& l : j.at("lines")) r.lines.push_back(Latin1Of(l.get<std::string>()));
         for (const Json& x : j.at("results"))
             r.results.push_back(
-                {x.at("index").get<int>(), Latin1(x.at("name").get<std::string>()),
+                {x.at("index").get<int>(), Latin1Of(x.at("name").get<std::string>()),
                  x.at("certainty").is_number() ? x.at("certainty").get<double>() : 0,
                  x.at("concluded").get<bool>()});
         for (const Json& x : j.at("facts")) {
@@ -455,7 +448,7 @@ bool ParseReport(const std::string& text, Report& r, std::string& error) {
             f.system = x.at("system").get<int>();
             f.position = x.at("position").get<int>();
             f.level = x.at("level").get<int>();
-            f.name = Latin1(x.at("name").get<std::string>());
+            f.name = Latin1Of(x.at("name").get<std::string>());
             f.value = x.at("value").is_number() ? x.at("value").get<double>() : NAN;
             f.certainty = x.at("certainty").is_number() ? x.at("certainty").get<double>() : 0;
             r.facts.push_back(f);
@@ -721,6 +714,119 @@ std::vector<std::vector<std::string>> SplitGroups(const std::string& input) {
     }
     if (pending || groups.empty()) groups.push_back(group);
     return groups;
+}
+
+std::string InputOf(const std::vector<std::vector<std::string>>& runs) {
+    std::string in;
+    for (const auto& g : runs) {
+        for (const std::string& l : g) in += l + "\n";
+        in += "\n";
+    }
+    return in;
+}
+
+namespace {
+bool ReadText(const std::string& path, std::string& text) {
+    Bytes b;
+    if (ReadWhole(path, b) != 0) return false;
+    text.assign(b.begin(), b.end());
+    return true;
+}
+}  // namespace
+
+bool ReadCasesProject(const VSPROJECT& pro, CasesProject& p, std::string& error) {
+    ProjectFiles files = FilesOf(pro);
+    Bytes b;
+    if (!files.ResAux.empty() && ReadWhole(files.ResAux, b) == 0) p.results = ReadNameRecords(b);
+    for (size_t i = 0; i < files.Engines.size(); ++i) {
+        Bytes lse;
+        if (ReadLseFile(files.Engines[i], lse) != 0) {
+            error = files.Engines[i] + ": Open System Error";
+            return false;
+        }
+        LseFile sys = DecodeLse(lse);
+        SystemRules s;
+        s.system = int(i) + 1;
+        s.file = sys.RuleName;
+        if (!s.file.empty() && ReadText(s.file, s.text)) p.systems.push_back(s);
+    }
+    return true;
+}
+
+bool LoadCases(const std::string& casesPath, const CasesProject& p, std::vector<Case>& cases,
+               std::string& error) {
+    std::string text;
+    if (!ReadText(casesPath, text)) {
+        error = casesPath +
+                ": no cases file here (write one, or record a case with vorn test "
+                "--record NAME)";
+        return false;
+    }
+    if (!ParseCases(text, casesPath, cases, error)) return false;
+    for (const Case& c : cases)
+        for (const auto& [name, x] : c.results)
+            if (std::find(p.results.begin(), p.results.end(), name) == p.results.end()) {
+                error = casesPath + ":" + std::to_string(x.line) + ": \"" + name +
+                        "\": not a result of the project";
+                return false;
+            }
+    return true;
+}
+
+CasesRun RunCases(const CasesProject& p, const std::string& projectFile,
+                  const std::vector<Case>& cases, int jobs, const CaseRunner& run) {
+    struct One {
+        Report report;
+        bool reported = false;
+    };
+    std::vector<One> ones(cases.size());
+    CasesRun out;
+    out.outcomes.resize(cases.size());
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < cases.size();) {
+            const auto t0 = std::chrono::steady_clock::now();
+            std::string failure = run(i, cases[i], ones[i].report);
+            ones[i].reported = failure.empty();
+            if (failure.empty()) failure = FirstDifference(cases[i], ones[i].report, p.results);
+            out.outcomes[i] = {
+                cases[i].name, failure,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count()};
+        }
+    };
+    std::vector<std::thread> pool;
+    jobs = std::max(1, std::min<int>(jobs, int(cases.size())));
+    for (int k = 1; k < jobs; ++k) pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool) t.join();
+    std::vector<Report> reports;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        out.failed += !out.outcomes[i].failure.empty();
+        if (ones[i].reported) reports.push_back(std::move(ones[i].report));
+    }
+    out.coverage = CoverageOf(p.systems, p.results, projectFile, reports);
+    return out;
+}
+
+std::vector<std::string> CasesLines(const std::string& casesPath, const std::vector<Case>& cases,
+                                    const CasesRun& run, bool failuresFirst) {
+    std::vector<std::string> lines, passed;
+    for (size_t i = 0; i < cases.size() && i < run.outcomes.size(); ++i) {
+        const std::string& failure = run.outcomes[i].failure;
+        std::string at =
+            casesPath + ":" + std::to_string(cases[i].line) + ": case " + cases[i].name;
+        if (!failure.empty())
+            lines.push_back(at + ": failed: " + failure);
+        else
+            (failuresFirst ? passed : lines).push_back(at + ": passed");
+    }
+    lines.insert(lines.end(), passed.begin(), passed.end());
+    lines.insert(lines.end(), run.coverage.lines.begin(), run.coverage.lines.end());
+    const size_t n = cases.size();
+    lines.push_back(std::to_string(n) + " case" + (n == 1 ? "" : "s") + ": " +
+                    std::to_string(n - size_t(run.failed)) + " passed, " +
+                    std::to_string(run.failed) + " failed; " + run.coverage.summary);
+    return lines;
 }
 
 }  // namespace vs

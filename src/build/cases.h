@@ -1,8 +1,10 @@
 // Test cases of a project: the cases file beside it (JSON), what a case
 // expects of the program's last run, the comparison with what the program
 // reported (VORN_REPORT), rule coverage over the cases, JUnit XML and a new
-// case recorded from a report.
+// case recorded from a report. `vorn test` runs them against the Linux
+// program, the workbench's "Test Cases" against the Windows one.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -130,5 +132,46 @@ bool AppendCase(const std::string& text, const std::string& file, const std::str
 
 // NAME=VALUE groups of standard input: lines up to an empty line or the end.
 std::vector<std::vector<std::string>> SplitGroups(const std::string& input);
+// The program's input for those groups (each followed by an empty line):
+// one run per group.
+std::string InputOf(const std::vector<std::vector<std::string>>& runs);
+
+class VSPROJECT;
+
+// What the cases need of the project: its results list and the rules of each
+// system (a rules file that cannot be read has no parts to cover).
+struct CasesProject {
+    ResultNames results;
+    std::vector<SystemRules> systems;
+};
+// False with error ("FILE: Open System Error") when a system cannot be read.
+bool ReadCasesProject(const VSPROJECT& pro, CasesProject& p, std::string& error);
+
+// The cases file read, parsed and checked against the project (every result
+// a case expects is one of its results). False with the one line that says
+// why.
+bool LoadCases(const std::string& casesPath, const CasesProject& p, std::vector<Case>& cases,
+               std::string& error);
+
+// Runs the program of one case (the index of it in the list) and reads its
+// report: empty, or why there is no report (it did not start, did not end,
+// failed).
+using CaseRunner = std::function<std::string(size_t index, const Case& c, Report& report)>;
+
+struct CasesRun {
+    std::vector<CaseOutcome> outcomes;  // one per case, in the file's order
+    int failed = 0;
+    Coverage coverage;  // over the cases whose program reported
+};
+// Every case run (`jobs` at a time; 1: all on the calling thread) and compared
+// with what it expects.
+CasesRun RunCases(const CasesProject& p, const std::string& projectFile,
+                  const std::vector<Case>& cases, int jobs, const CaseRunner& run);
+
+// The outcome as lines: one per case ("FILE:LINE: case NAME: passed", or
+// "failed: " and the first difference), the failures first when asked,
+// then the coverage lines and the summary line.
+std::vector<std::string> CasesLines(const std::string& casesPath, const std::vector<Case>& cases,
+                                    const CasesRun& run, bool failuresFirst);
 
 }  // namespace vs
