@@ -63,8 +63,9 @@ std::string Script(const ScratchDir& dir, const std::string& name, const std::st
 void CopyRuntime(const std::string& to) {
     fs::create_directories(to);
     for (const auto& e : fs::directory_iterator(VORN_RUNTIME_DIR))
-        fs::copy_file(e.path(), fs::path(to) / e.path().filename(),
-                      fs::copy_options::overwrite_existing);
+        if (e.is_regular_file())
+            fs::copy_file(e.path(), fs::path(to) / e.path().filename(),
+                          fs::copy_options::overwrite_existing);
 }
 
 // The runtime's own sample, built by vorn build and run with two groups of
@@ -166,6 +167,8 @@ TEST_F(PlantExample, RunBuildsOnceRunsAndRebuildsAfterAChange) {
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("built "), std::string::npos) << r.err;
+    const std::string kept = d.Path("vorn/vornobj/");
+    EXPECT_NE(r.err.find("compiling " + kept + "inf_eng.o"), std::string::npos) << r.err;
 
     // Items as arguments after "--"; the program is current: no build.
     r = Vorn(d.str(), "run " + Q(proj + "/plant.vrn") + " -- T=45 P=1.4 Outside=-8");
@@ -179,6 +182,16 @@ TEST_F(PlantExample, RunBuildsOnceRunsAndRebuildsAfterAChange) {
     r = Vorn(d.str(), "run " + Q(proj + "/plant.vrn"), "T=70\nP=1.6\nOutside=2\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("built "), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("circuit: HEATING: 0.750\n"), std::string::npos) << r.out;
+    // Only the project's sources were compiled: the runtime's objects are kept.
+    EXPECT_EQ(r.err.find("compiling " + kept), std::string::npos) << r.err;
+
+    // A file of the runtime changed: a new runtime, compiled again.
+    std::ofstream(d.Path("vorn/utils.cpp"), std::ios::app) << "// changed\n";
+    r = Vorn(d.str(), "run " + Q(proj + "/plant.vrn"), "T=70\nP=1.6\nOutside=2\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("compiling " + kept + "utils.o"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("compiling " + kept + "inf_eng.o"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("circuit: HEATING: 0.750\n"), std::string::npos) << r.out;
 }
 

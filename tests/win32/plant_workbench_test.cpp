@@ -106,8 +106,9 @@ class PlantWorkbench : public Workbench {
         // A copy of the runtime: the build writes VornApi.h into the VORN Path.
         fs::create_directories(vorn);
         for (const auto& e : fs::directory_iterator(ZPath(VORN_RUNTIME_DIR)))
-            fs::copy_file(e.path(), fs::path(vorn) / e.path().filename(),
-                          fs::copy_options::overwrite_existing);
+            if (e.is_regular_file())
+                fs::copy_file(e.path(), fs::path(vorn) / e.path().filename(),
+                              fs::copy_options::overwrite_existing);
         std::string error;
         ASSERT_EQ(vs_example::WritePlant(ZPath(EXAMPLES_DIR) + "\\plant", proj, proj + "\\", error),
                   0)
