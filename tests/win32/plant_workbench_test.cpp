@@ -282,6 +282,15 @@ TEST_F(PlantWorkbench, TheReadmePathFromAnEditedRuleToItsOutput) {
     ASSERT_EQ(processes.size(), 2u);
     ASSERT_EQ(WaitForSingleObject(processes[1].hProcess, 120000), WAIT_OBJECT_0)
         << "the program did not end after its run";
+    // This build compiled the project's sources alone: the runtime's objects
+    // from Compile's build were kept.
+    out = Slurp(kOutputFile);
+    for (const char* obj : {"/vornobj/apivorn-", "/vornobj/inf_eng-", "/vornobj/utils-"}) {
+        size_t at = out.find(obj), line = out.rfind('\n', at);
+        ASSERT_NE(at, std::string::npos) << obj << out;
+        EXPECT_EQ(out.compare(line == std::string::npos ? 0 : line + 1, 5, "kept "), 0)
+            << obj << out;
+    }
     // Started without items, the DDE values are all 0.
     std::string window = Slurp(echo);
     EXPECT_EQ(LinesOf(window), (std::vector<std::string>{
