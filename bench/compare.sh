@@ -91,14 +91,14 @@ for shape in independent chain; do
     fi
     vms=()
     for ((i = 0; i < runs; i++)); do
-        vms+=("$(cd "$dir" && nice ./apiengine </dev/null | sed -n 's/^engine \([0-9.]*\) ms per run, settled 1.*/\1/p')")
+        vms+=("$(cd "$dir" && nice ./apiengine </dev/null | sed -n 's/^engine \([0-9.]*\) ms per run, settled 1, .* 1\.000$/\1/p')")
     done
     vm=$(median "${vms[@]}")
     # CLIPS: the CPU of loading and running 100 times less that of loading alone.
     read -r _ lc _ < <(cd "$dir" && nice $T "$runs" -- clips -f2 load.bat)
     read -r _ rc _ < <(cd "$dir" && nice $T "$runs" -- clips -f2 engine.bat)
     cm=$(awk -v a="$rc" -v b="$lc" 'BEGIN { printf "%.2f", (a - b) / 100 }')
-    [ -n "$vm" ] || { echo "  $shape: the engine did not settle"; fail=1; continue; }
+    [ -n "$vm" ] || { echo "  $shape: the engine did not settle, or did not conclude the last result"; fail=1; continue; }
     label=$shape
     [ "$shape" = chain ] && label="chain, last rule first"
     printf '  %-34s %9s %9s %7s\n' "$label" "$vm" "$cm" "$(ratio "$vm" "$cm")"
