@@ -308,11 +308,12 @@ int Prepare(const Options& o, FILE* out, Prepared& p) {
 
 // The runtime's objects are compiled once and kept beside the runtime, in
 // kObjectDir: a build compiles only the project's own sources then. Each
-// object is kept with the text it was compiled from (the compiler line, the
-// runtime's files as they are, and the generated headers its source reads:
-// consts.h, and ddecom.h and VornApi.h for apivorn.cpp), and is compiled
-// again when that text changes. One set is kept per runtime directory; the
-// runtime lock makes it one build's at a time.
+// object is kept with the text it was compiled from (the compiler line and
+// the runtime's files as they are; for apivorn.cpp, which reads the
+// project's headers, also consts.h, ddecom.h and VornApi.h), and is compiled
+// again when that text changes. The other sources are compiled without the
+// project's directory, the same for every project. One set is kept per
+// runtime directory; the runtime lock makes it one build's at a time.
 constexpr const char* kObjectDir = "vornobj";
 
 std::string Contents(const std::string& f) {
@@ -388,12 +389,19 @@ int RuntimeObjects(const Prepared& p, const std::vector<std::string>& flags, boo
     const std::string api =
         Contents(JoinPath(n.MainPath, "ddecom.h")) + Contents(JoinPath(p.vornPath, "VornApi.h"));
     for (const char* s : kRuntimeSources) {
+        // The program around VORNmain reads the project's headers; the other
+        // sources are the same for every project (VORN_RUNTIME_OBJECTS).
+        const bool project = std::string(s) == "apivorn.cpp";
         std::vector<std::string> cmd = {Compiler()};
-        cmd.insert(cmd.end(), flags.begin(), flags.end());
+        if (project)
+            cmd.insert(cmd.end(), flags.begin(), flags.end());
+        else
+            cmd.insert(cmd.end(), {"-g", "-O0", "-Wall", "-Wno-write-strings",
+                                   "-DVORN_RUNTIME_OBJECTS", "-I" + p.vornPath});
         cmd.insert(cmd.end(), {"-c", JoinPath(p.vornPath, s)});
         std::string key;
         for (const std::string& a : cmd) key += a + "\n";
-        key += runtime + consts + (std::string(s) == "apivorn.cpp" ? api : "");
+        key += runtime + (project ? consts + api : "");
         const std::string name = fs::path(s).stem().string();
         std::string object;
         if (int rc = KeptObject(dir, name, key, cmd, p, quiet, out, object)) return rc;
