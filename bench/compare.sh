@@ -14,6 +14,8 @@
 #   - the VORN inference engine against CLIPS on the same rules (10,000
 #     independent rules, and a chain of 10,000 written last rule first): one
 #     run, CPU, and the compile of the generated rules source (time, peak);
+#     and `vorn run` of the plant example after one rule changed, against
+#     compiling the project's generated sources alone;
 #   - the workbench's start to its About box under Wine against a minimal
 #     Win32 window program in the same prefix, and against the least a
 #     program starting in the workbench's order takes.
@@ -22,6 +24,7 @@
 #   RUNS=7 bench/compare.sh         runs per figure (median), default 5
 #   NO_WINE=1 bench/compare.sh      without the Wine start-up
 #   ENGINE_RULES=1000 bench/compare.sh   a smaller engine comparison (default 10000)
+#   ENGINE_ONLY=1 bench/compare.sh  the engine rows alone (they come first)
 #
 # Times are medians of RUNS runs; CPU is user + system. Every heavy run is
 # niced: the machine is shared. Exits 1 when a target is missed.
@@ -37,7 +40,8 @@ if ! command -v clips >/dev/null; then
 fi
 
 cmake --preset bench >/dev/null
-cmake --build --preset bench -j2 --target vorn vs_bench vs_make_base vs_sum_bytes vs_time >/dev/null
+cmake --build --preset bench -j2 --target vorn vs_bench vs_make_base vs_sum_bytes vs_time \
+    plant_writer >/dev/null
 bin=$root/out/bench
 T=$bin/bench/vs_time
 work=$root/out/bench-compare
@@ -57,6 +61,84 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "== machine"
 echo "$(uname -srm), $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+echo
+erules=${ENGINE_RULES:-10000}
+echo "== the inference engine beside CLIPS, $erules rules: CPU ms of one run (median of $runs programs)"
+median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+printf '  %-34s %9s %9s %7s\n' rules vorn clips /clips
+for shape in independent chain; do
+    dir=$work/engine-$shape-$erules
+    [ "$dir/engine.vrn" -nt "$bin/bench/vs_make_base" ] ||
+        nice "$bin/bench/vs_make_base" "$dir" "$erules" "$shape" >/dev/null
+    if [ "$shape" = independent ]; then
+        # The generated rules source alone, compiled as vorn build compiles it.
+        (cd "$dir" && "$bin/vorn" generate engine.vrn --vorn-path "$root/runtime" >/dev/null)
+        tv=$(cd "$dir" && nice /usr/bin/time -v g++ -g -O0 -Wall -Wno-write-strings -I. \
+            -I"$root/runtime" -c engineR.cpp -o /dev/null 2>&1 >/dev/null)
+        ccpu=$(echo "$tv" | awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 } END { printf "%.1f", u + s }')
+        cpeak=$(echo "$tv" | awk -F': ' '/Maximum resident/ { printf "%.0f", $2 / 1024 }')
+        echo "  compiling the generated rules of $erules rules: $ccpu s CPU, peak $cpeak MB"
+        if [ "$erules" -ge 10000 ]; then
+            verdict "compile of the rules source (s CPU)" "$ccpu" 60
+            verdict "compile of the rules source (peak MB)" "$cpeak" 1536
+        fi
+    fi
+    if ! (cd "$dir" && nice "$bin/vorn" build engine.vrn --vorn-path "$root/runtime" >build.log 2>&1); then
+        echo "  $shape: vorn build failed (see $dir/build.log)"
+        fail=1
+        continue
+    fi
+    vms=()
+    for ((i = 0; i < runs; i++)); do
+        vms+=("$(cd "$dir" && nice ./apiengine </dev/null | sed -n 's/^engine \([0-9.]*\) ms per run, settled 1, .* 1\.000$/\1/p')")
+    done
+    vm=$(median "${vms[@]}")
+    # CLIPS: the CPU of loading and running 100 times less that of loading alone.
+    read -r _ lc _ < <(cd "$dir" && nice $T "$runs" -- clips -f2 load.bat)
+    read -r _ rc _ < <(cd "$dir" && nice $T "$runs" -- clips -f2 engine.bat)
+    cm=$(awk -v a="$rc" -v b="$lc" 'BEGIN { printf "%.2f", (a - b) / 100 }')
+    [ -n "$vm" ] || { echo "  $shape: the engine did not settle, or did not conclude the last result"; fail=1; continue; }
+    label=$shape
+    [ "$shape" = chain ] && label="chain, last rule first"
+    printf '  %-34s %9s %9s %7s\n' "$label" "$vm" "$cm" "$(ratio "$vm" "$cm")"
+    verdict "engine $shape / CLIPS" "$(ratio "$vm" "$cm")" 3
+done
+
+echo
+echo "== vorn run after one rule of the plant example changed, against compiling its generated sources alone (CPU s, median of $runs)"
+# The plant example written for this machine, with a runtime of its own; the
+# first run builds everything, each later one follows a change of one rule.
+pdir=$work/plant
+rm -rf "$pdir" "$work/plant-vorn"
+mkdir -p "$pdir" "$work/plant-vorn"
+cp examples/plant/* "$pdir/"
+find runtime -maxdepth 1 -type f ! -name VornApi.h -exec cp {} "$work/plant-vorn/" \;
+"$bin/examples/plant_writer" "$pdir" >/dev/null
+cpu_s() { awk '{ printf "%.2f", $1 + $2 }' "$1"; }
+(cd "$pdir" && nice "$bin/vorn" run plant.vrn --vorn-path "$work/plant-vorn" </dev/null >/dev/null 2>&1)
+rcpu=() gcpu=()
+for ((i = 0; i < runs; i++)); do
+    word=HIGH
+    [ $((i % 2)) = 1 ] && word=FULL
+    sed -i "s/Conclude(coldwater, [A-Z]*);/Conclude(coldwater, $word);/" "$pdir/boiler.rul"
+    (cd "$pdir" && nice /usr/bin/time -f '%U %S' -o "$work/time.txt" "$bin/vorn" run plant.vrn \
+        --vorn-path "$work/plant-vorn" </dev/null >/dev/null 2>"$work/plant-run.log")
+    rcpu+=("$(cpu_s "$work/time.txt")")
+    # The project's generated sources alone, with vorn build's flags.
+    (cd "$pdir" && nice /usr/bin/time -f '%U %S' -o "$work/time.txt" sh -c \
+        'for f in plantR.cpp ddecom.cpp; do g++ -g -O0 -Wall -Wno-write-strings -I. -I"$1" -c $f -o /dev/null; done' \
+        - "$work/plant-vorn")
+    gcpu+=("$(cpu_s "$work/time.txt")")
+done
+grep -q "compiling $work/plant-vorn/vornobj" "$work/plant-run.log" &&
+    echo "  a runtime source was compiled again (see $work/plant-run.log)"
+rm_=$(median "${rcpu[@]}")
+gm=$(median "${gcpu[@]}")
+echo "  vorn run $rm_ s, generated sources alone $gm s: $(ratio "$rm_" "$gm")x"
+verdict "vorn run after one changed rule / compiling the generated sources" "$(ratio "$rm_" "$gm")" 1.5
+
+[ -z "${ENGINE_ONLY:-}" ] || exit $fail
 
 echo
 echo "== checker (bench): 100 MB of rules with their index, against summing every byte"
@@ -177,49 +259,6 @@ for row in "project, every slot:BM_OpenProject/0:BM_SaveProject/0" \
     sc=$(median_of "$save" cpu_time)
     printf '  %-34s %8.3f %9s %9s %7s %9s %9s %7s\n' "$what" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" \
         "$oc" "$or" "$(mbs "$bytes" "$oc")" "$sr" "$sc" "$(mbs "$bytes" "$sr")"
-done
-
-echo
-erules=${ENGINE_RULES:-10000}
-echo "== the inference engine beside CLIPS, $erules rules: CPU ms of one run (median of $runs programs)"
-median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-printf '  %-34s %9s %9s %7s\n' rules vorn clips /clips
-for shape in independent chain; do
-    dir=$work/engine-$shape-$erules
-    [ "$dir/engine.vrn" -nt "$bin/bench/vs_make_base" ] ||
-        nice "$bin/bench/vs_make_base" "$dir" "$erules" "$shape" >/dev/null
-    if [ "$shape" = independent ]; then
-        # The generated rules source alone, compiled as vorn build compiles it.
-        (cd "$dir" && "$bin/vorn" generate engine.vrn --vorn-path "$root/runtime" >/dev/null)
-        tv=$(cd "$dir" && nice /usr/bin/time -v g++ -g -O0 -Wall -Wno-write-strings -I. \
-            -I"$root/runtime" -c engineR.cpp -o /dev/null 2>&1 >/dev/null)
-        ccpu=$(echo "$tv" | awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 } END { printf "%.1f", u + s }')
-        cpeak=$(echo "$tv" | awk -F': ' '/Maximum resident/ { printf "%.0f", $2 / 1024 }')
-        echo "  compiling the generated rules of $erules rules: $ccpu s CPU, peak $cpeak MB"
-        if [ "$erules" -ge 10000 ]; then
-            verdict "compile of the rules source (s CPU)" "$ccpu" 60
-            verdict "compile of the rules source (peak MB)" "$cpeak" 1536
-        fi
-    fi
-    if ! (cd "$dir" && nice "$bin/vorn" build engine.vrn --vorn-path "$root/runtime" >build.log 2>&1); then
-        echo "  $shape: vorn build failed (see $dir/build.log)"
-        fail=1
-        continue
-    fi
-    vms=()
-    for ((i = 0; i < runs; i++)); do
-        vms+=("$(cd "$dir" && nice ./apiengine </dev/null | sed -n 's/^engine \([0-9.]*\) ms per run, settled 1.*/\1/p')")
-    done
-    vm=$(median "${vms[@]}")
-    # CLIPS: the CPU of loading and running 100 times less that of loading alone.
-    read -r _ lc _ < <(cd "$dir" && nice $T "$runs" -- clips -f2 load.bat)
-    read -r _ rc _ < <(cd "$dir" && nice $T "$runs" -- clips -f2 engine.bat)
-    cm=$(awk -v a="$rc" -v b="$lc" 'BEGIN { printf "%.2f", (a - b) / 100 }')
-    [ -n "$vm" ] || { echo "  $shape: the engine did not settle"; fail=1; continue; }
-    label=$shape
-    [ "$shape" = chain ] && label="chain, last rule first"
-    printf '  %-34s %9s %9s %7s\n' "$label" "$vm" "$cm" "$(ratio "$vm" "$cm")"
-    verdict "engine $shape / CLIPS" "$(ratio "$vm" "$cm")" 3
 done
 
 if [ -z "${NO_WINE:-}" ]; then

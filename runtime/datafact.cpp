@@ -6,14 +6,20 @@
 #endif
 #include "inf_eng.h"
 
-DATAFACT::DATAFACT() : name(0), type(NOTYPE), level(-1) {
+DATAFACT::DATAFACT(int length) : name(0), type(NOTYPE), level(-1) {
     description[0] = 0;
     label[0] = 0;
     memset(&fact_value, 0, sizeof fact_value);
+    fact_value.length = length > 0 ? length : 1;
+    fact_value.history = new double[fact_value.length]();
     watch.owner = this;
     watch.fact = true;
     // A fact belongs to the engine whose body declares it.
     if (vorn::Run* run = vorn::Current()) run->engine->facts.push_back(this);
+}
+
+DATAFACT::~DATAFACT() {
+    delete[] fact_value.history;
 }
 
 void DATAFACT::assign(double v, CERTAINTY c) {
@@ -23,9 +29,9 @@ void DATAFACT::assign(double v, CERTAINTY c) {
         if (v > f.sup_limit) v = f.sup_limit;
     }
     c = vorn::Clamp(c);
-    for (int i = VORN_TICKS - 1; i > 0; --i) f.history[i] = f.history[i - 1];
+    for (int i = f.length - 1; i > 0; --i) f.history[i] = f.history[i - 1];
     f.history[0] = v;
-    if (f.ticks < VORN_TICKS) f.ticks++;
+    if (f.ticks < f.length) f.ticks++;
     double vb = f.value;
     CERTAINTY cb = f.certainty;
     f.value = v;

@@ -3,10 +3,18 @@
 #ifndef VORN_DATAFACT_H
 #define VORN_DATAFACT_H
 
-#include "consts.h"
 #include "shell.h"
 
+// The runtime's own sources are compiled once for every project (with
+// VORN_RUNTIME_OBJECTS): nothing they compile depends on the project's
+// consts.h. What does (the length of the history, the passes of the cycle
+// guard) is handed over by code that the project's sources compile.
+#ifdef VORN_RUNTIME_OBJECTS
+enum DATAFACTTYPE { NOTYPE = 0, DETECTION, DIAGNOSTIC, ACTION };
+#else
+#include "consts.h"
 #define VORN_TICKS ((MAXNUMTICKS) > 0 ? (MAXNUMTICKS) : 1)
+#endif
 
 struct FACTVALUE {
     char units[64];
@@ -14,8 +22,9 @@ struct FACTVALUE {
     double lowest, low, normal, high, highest;
     double value;
     CERTAINTY certainty;
-    double history[VORN_TICKS];  // history[0] is the newest value
-    int ticks;                   // how many entries of history hold values
+    double* history;  // length entries; history[0] is the newest value
+    int length;
+    int ticks;  // how many entries of history hold values
 };
 
 // The five levels of a fact's value, from its reference values.
@@ -30,7 +39,12 @@ class DATAFACT {
     char label[64];  // the variable's name, once known (deduce, Assign)
     int level;       // the level found by the latest deduce, -1 before
 
-    DATAFACT();
+#ifndef VORN_RUNTIME_OBJECTS
+    DATAFACT() : DATAFACT(VORN_TICKS) {}
+#endif
+    // A fact that remembers its last length values.
+    explicit DATAFACT(int length);
+    ~DATAFACT();
     DATAFACT(const DATAFACT&) = delete;
     DATAFACT& operator=(const DATAFACT&) = delete;
 
@@ -45,7 +59,9 @@ class DATAFACT {
         vorn::Read(watch);
         return fact_value.certainty;
     }
-    operator double() const { return value(); }
+    operator double() const {
+        return value();
+    }
     // The value k assignments ago (0: the current one); 0 when not recorded.
     double History(int k) const;
     int Ticks() const {

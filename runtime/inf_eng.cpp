@@ -43,7 +43,7 @@ Pool* TakePool(INFERENCE_ENGINE* e) {
 }
 }  // namespace
 
-Run::Run(INFERENCE_ENGINE* e)
+Run::Run(INFERENCE_ENGINE* e, int max_passes)
     : engine(e),
       serial(++runs_made),
       rule_no(0),
@@ -55,7 +55,8 @@ Run::Run(INFERENCE_ENGINE* e)
       fired_since_sweep(0),
       own_pool_(pool != e->pool),
       last_pos_(-1),
-      sweeps_(0) {
+      sweeps_(0),
+      max_passes_(max_passes > 0 ? max_passes : 1) {
     rules.clear();
     touched.clear();
     pool->by_id.clear();
@@ -221,7 +222,7 @@ std::string Run::CycleRules(bool by_sweep) const {
     std::string names;
     int listed = 0;
     for (const RuleEntry& r : rules) {
-        bool in = by_sweep ? r.fired_pass == pass : r.runs > MAXPASSES / 2;
+        bool in = by_sweep ? r.fired_pass == pass : r.runs > max_passes_ / 2;
         if (!in) continue;
         if (listed++ == 12) {
             names += ", ...";
@@ -239,7 +240,7 @@ int Run::Finish() {
     for (;;) {
         if (pool->due.empty()) {
             if (!fired_since_sweep) break;
-            if (sweeps_ >= MAXPASSES) {
+            if (sweeps_ >= max_passes_) {
                 cycle = CycleRules(true);
                 break;
             }
@@ -251,7 +252,7 @@ int Run::Finish() {
         if (!rules[next].queued) continue;  // ran since it was queued
         if (next <= last_pos_) pass++;
         last_pos_ = next;
-        if (rules[next].runs >= MAXPASSES) {
+        if (rules[next].runs >= max_passes_) {
             cycle = CycleRules(false);
             break;
         }

@@ -145,7 +145,8 @@ struct Pool {
 
 class Run {
   public:
-    explicit Run(INFERENCE_ENGINE* engine);
+    // max_passes: the cycle guard, MAXPASSES of the project's consts.h.
+    Run(INFERENCE_ENGINE* engine, int max_passes);
     ~Run();
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
@@ -201,6 +202,7 @@ class Run {
     bool own_pool_;
     int last_pos_;
     int sweeps_;
+    int max_passes_;
 };
 
 // The run in progress, or null outside engine().
@@ -255,7 +257,7 @@ class FactCursor {
 // The rule language. Every keyword is a macro; see docs/rule-language.md.
 // clang-format off
 #define Begin int
-#define VsSystem ::engine() { vorn::Run vs_run_(this);
+#define VsSystem ::engine() { vorn::Run vs_run_(this, MAXPASSES);
 #define EndSystem ; (void)PF; return vs_run_.Finish(); }
 #define Rule ; vs_run_.AddRule(__COUNTER__, [&]() { vs_run_.rule_no =
 #define EndRule ; });

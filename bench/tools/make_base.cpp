@@ -14,7 +14,8 @@
 // system "engine": RULES rules that each conclude their own result from one
 // fact (independent), or a chain in which each rule concludes from the
 // result of the one before, written last rule first (chain). Its main file
-// times 20 runs of the engine and prints the CPU ms per run; engine.clp holds
+// times 20 runs of the engine and prints the CPU ms per run and the certainty
+// of the last result (FULL once the whole chain concluded); engine.clp holds
 // the same rules for CLIPS, engine.bat loads them and runs them 100 times
 // ((reset) then (run)), load.bat only loads them.
 #include <cstdio>
@@ -61,11 +62,15 @@ int EngineBase(const std::string& dir, long rules, bool chain) {
     timer.Put(
         "#include <time.h>\r\n\r\ndouble CpuMs()\r\n{\r\n\treturn clock() * 1000.0 / "
         "CLOCKS_PER_SEC;\r\n}\r\n");
+    // The last result closes the chain: FULL only when every rule concluded.
+    const std::string last = "x" + std::to_string(rules);
     main.Put(
         "\tdouble t0 = CpuMs();\r\n\tint settled = 1;\r\n"
         "\tfor (int i = 0; i < 20; i++) settled = engine.engine() && settled;\r\n"
         "\tchar t[160];\r\n\tsprintf(t, \"engine %.3f ms per run, settled %d, %d parts "
-        "run\", (CpuMs() - t0) / 20, settled, engine.fired);\r\n\tput_box(t);\r\n");
+        "run, " +
+        last + " %.3f\", (CpuMs() - t0) / 20, settled, engine.fired, " + last +
+        ".certainty());\r\n\tput_box(t);\r\n");
     vs::LseFile lse;
     lse.RuleName = "engine.rul";
     lse.KTypeName = "engine.typ";

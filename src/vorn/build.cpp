@@ -306,6 +306,122 @@ int Prepare(const Options& o, FILE* out, Prepared& p) {
     return 0;
 }
 
+// The runtime's objects are compiled once and kept beside the runtime, in
+// kObjectDir: a build compiles only the project's own sources then. Each
+// object is kept with the text it was compiled from (the compiler line and
+// the runtime's files as they are; for apivorn.cpp, which reads the
+// project's headers, also consts.h, ddecom.h and VornApi.h), and is compiled
+// again when that text changes. The other sources are compiled without the
+// project's directory, the same for every project. One set is kept per
+// runtime directory; the runtime lock makes it one build's at a time.
+constexpr const char* kObjectDir = "vornobj";
+
+std::string Contents(const std::string& f) {
+    Bytes b;
+    if (ReadWhole(f, b) != 0) return f + " -\n";
+    return f + " " + std::to_string(b.size()) + "\n" + std::string(b.begin(), b.end()) + "\n";
+}
+
+// A compiler's status told as the build tells it: 2 when it could not be
+// run (errno set), 1 when it failed, 0.
+int Told(const std::string& tool, int status, const std::string& program) {
+    if (status < 0) {
+        Fail(tool + ": cannot run: " + std::strerror(errno));
+        return 2;
+    }
+    if (status != 0) {
+        Fail(tool + " failed (exit status " + std::to_string(status) + "); " + program +
+             " was not built");
+        return 1;
+    }
+    return 0;
+}
+
+// The object at dir/name.o is current when dir/name.key holds key; else
+// command is run (with -o a temporary) and the object and its key put in place.
+int KeptObject(const std::string& dir, const std::string& name, const std::string& key,
+               std::vector<std::string> command, const Prepared& p, bool quiet, FILE* out,
+               std::string& object) {
+    object = JoinPath(dir, name + ".o");
+    const std::string keyFile = JoinPath(dir, name + ".key");
+    Bytes had;
+    if (FileExists(object) && ReadWhole(keyFile, had) == 0 &&
+        std::string(had.begin(), had.end()) == key)
+        return 0;
+    RemoveFile(keyFile);
+    RemoveStaleTemps(object);
+    const std::string tmp = TempName(object);
+    command.insert(command.end(), {"-o", tmp});
+    std::fprintf(out, "%s: compiling %s\n", command[0].c_str(), object.c_str());
+    int status = Spawn(command, quiet);
+    const int err = errno;
+    if (status == 0 && MoveReplace(tmp, object) != 0) status = 1;
+    RemoveFile(tmp);
+    errno = err;
+    if (int rc = Told(command[0], status, p.program)) return rc;
+    WriteWhole(keyFile, Bytes(key.begin(), key.end()));
+    return 0;
+}
+
+int RuntimeObjects(const Prepared& p, const std::vector<std::string>& flags, bool quiet, FILE* out,
+                   std::vector<std::string>& objects) {
+    const BuildNames& n = p.names;
+    std::error_code ec;
+    std::string dir = JoinPath(p.vornPath, kObjectDir);
+    fs::create_directories(dir, ec);
+    // A runtime the user may not write to: its objects live with the project.
+    const std::string probe = JoinPath(dir, "probe");
+    if (ec || WriteWhole(probe, Bytes()) != 0) {
+        dir = JoinPath(n.MainPath, kObjectDir);
+        fs::create_directories(dir, ec);
+    }
+    RemoveFile(probe);
+    std::string runtime;
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(p.vornPath, ec)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file(ec) && !EqualNoCase(name, "VornApi.h") && name != kLockName)
+            files.push_back(e.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& f : files) runtime += Stamp(f);
+    const std::string consts = Contents(JoinPath(n.MainPath, "consts.h"));
+    const std::string api =
+        Contents(JoinPath(n.MainPath, "ddecom.h")) + Contents(JoinPath(p.vornPath, "VornApi.h"));
+    for (const char* s : kRuntimeSources) {
+        // The program around VORNmain reads the project's headers; the other
+        // sources are the same for every project (VORN_RUNTIME_OBJECTS).
+        const bool project = std::string(s) == "apivorn.cpp";
+        std::vector<std::string> cmd = {Compiler()};
+        if (project)
+            cmd.insert(cmd.end(), flags.begin(), flags.end());
+        else
+            cmd.insert(cmd.end(), {"-g", "-O0", "-Wall", "-Wno-write-strings",
+                                   "-DVORN_RUNTIME_OBJECTS", "-I" + p.vornPath});
+        cmd.insert(cmd.end(), {"-c", JoinPath(p.vornPath, s)});
+        std::string key;
+        for (const std::string& a : cmd) key += a + "\n";
+        key += runtime + (project ? consts + api : "");
+        const std::string name = fs::path(s).stem().string();
+        std::string object;
+        if (int rc = KeptObject(dir, name, key, cmd, p, quiet, out, object)) return rc;
+        objects.push_back(object);
+    }
+#ifdef _WIN32
+    // The runtime's menu, bound in as the driver's resource compiler does.
+    const char* rc = std::getenv("VORN_WINDRES");
+    std::vector<std::string> windres = {rc && *rc ? rc : "windres", "-I" + p.vornPath,
+                                        JoinPath(p.vornPath, "apivorn.rc"), "-O", "coff"};
+    std::string key;
+    for (const std::string& a : windres) key += a + "\n";
+    std::string object;
+    if (int r = KeptObject(dir, "apivorn_res", key + runtime, windres, p, quiet, out, object))
+        return r;
+    objects.push_back(object);
+#endif
+    return 0;
+}
+
 // Generates the sources and compiles them: 0, 1 (a failure reported, or the
 // compiler failed) or 2 (the compiler cannot be run).
 int Build(const Prepared& p, FILE* out) {
@@ -321,30 +437,17 @@ int Build(const Prepared& p, FILE* out) {
         std::fprintf(out, "%s\n", f.c_str());
 
     const bool quiet = out == stderr;
-    std::vector<std::string> cmd = {
-        Compiler(),       "-g", "-O0", "-Wall", "-Wno-write-strings", "-I" + n.MainPath,
-        "-I" + p.vornPath};
-    for (const char* s : kRuntimeSources) cmd.push_back(JoinPath(p.vornPath, s));
+    const std::vector<std::string> flags = {
+        "-g", "-O0", "-Wall", "-Wno-write-strings", "-I" + n.MainPath, "-I" + p.vornPath};
+    std::vector<std::string> objects;
+    if (int rc = RuntimeObjects(p, flags, quiet, out, objects)) return rc;
+    std::vector<std::string> cmd = {Compiler()};
+    cmd.insert(cmd.end(), flags.begin(), flags.end());
     cmd.push_back(JoinPath(n.MainPath, "ddecom.cpp"));
     cmd.push_back(n.RulesCpp);
+    cmd.insert(cmd.end(), objects.begin(), objects.end());
 #ifdef _WIN32
-    // The runtime's menu, bound in as the driver's resource compiler does.
-    const char* rc = std::getenv("VORN_WINDRES");
-    const std::string res = JoinPath(n.MainPath, "apivorn_res.o");
-    std::vector<std::string> windres = {rc && *rc ? rc : "windres",
-                                        "-I" + p.vornPath,
-                                        JoinPath(p.vornPath, "apivorn.rc"),
-                                        "-O",
-                                        "coff",
-                                        "-o",
-                                        res};
-    int wr = Spawn(windres, quiet);
-    if (wr != 0) {
-        Fail(wr < 0 ? windres[0] + ": cannot run: " + std::strerror(errno)
-                    : "the resource compiler failed");
-        return wr < 0 ? 2 : 1;
-    }
-    cmd.insert(cmd.end(), {res, "-mwindows", "-static"});
+    cmd.insert(cmd.end(), {"-mwindows", "-static"});
 #endif
     // Linked under a name of its own and renamed once whole: a compiler
     // killed halfway never leaves a cut program under the program's name.
@@ -362,15 +465,7 @@ int Build(const Prepared& p, FILE* out) {
     }
     RemoveFile(linked);
     errno = err;
-    if (status < 0) {
-        Fail(cmd[0] + ": cannot run: " + std::strerror(errno));
-        return 2;
-    }
-    if (status != 0) {
-        Fail(cmd[0] + " failed (exit status " + std::to_string(status) + "); " + p.program +
-             " was not built");
-        return 1;
-    }
+    if (int rc = Told(cmd[0], status, p.program)) return rc;
     const std::string built = from + Stamp(p.program);
     if (int e = WriteWhole(BuiltPath(p), Bytes(built.begin(), built.end())))
         Fail(BuiltPath(p) + ": " + SystemErrText(e) + "; the next run builds again");

@@ -86,8 +86,22 @@ TEST_F(StandIn, TheDriversLinesBuildTheProgramAndBindItsResources) {
     EXPECT_EQ(cc.status, 0) << cc.out;
     EXPECT_NE(cc.out.find("apitiny.exe linked"), std::string::npos) << cc.out;
     EXPECT_TRUE(std::filesystem::exists(P("apitiny.exe")));
-    EXPECT_TRUE(std::filesystem::exists(P("Vars.obj")));
+    EXPECT_TRUE(std::filesystem::exists(P("ddecom.obj")));
     EXPECT_EQ(cc.out.find("shell.h:"), std::string::npos) << "headers are not compiled";
+    EXPECT_EQ(cc.out.find("kept "), std::string::npos) << cc.out;
+
+    // The runtime's objects are kept beside it: the next build compiles the
+    // project's sources alone, until a file that a runtime source reads changes.
+    cc = Tool(P(""), plan.compilerLine, "bcc32.sh");
+    EXPECT_EQ(cc.status, 0) << cc.out;
+    for (const char* n : {"apivorn", "Vars", "inf_eng", "utils"})
+        EXPECT_NE(cc.out.find("kept " + V("vornobj/") + n + "-"), std::string::npos) << n << cc.out;
+    EXPECT_EQ(cc.out.find("kept " + P("")), std::string::npos) << cc.out;
+    Put(V("shell.h"), "#pragma once\nint Changed();\n");
+    cc = Tool(P(""), plan.compilerLine, "bcc32.sh");
+    EXPECT_EQ(cc.status, 0) << cc.out;
+    EXPECT_EQ(cc.out.find("kept " + V("vornobj/apivorn-")), std::string::npos) << cc.out;
+    EXPECT_NE(cc.out.find("kept " + V("vornobj/Vars-")), std::string::npos) << cc.out;
 
     ToolRun rc = Tool(P(""), plan.resourceLine, "brc32.sh");
     EXPECT_EQ(rc.status, 0) << rc.out;

@@ -63,8 +63,9 @@ std::string Script(const ScratchDir& dir, const std::string& name, const std::st
 void CopyRuntime(const std::string& to) {
     fs::create_directories(to);
     for (const auto& e : fs::directory_iterator(VORN_RUNTIME_DIR))
-        fs::copy_file(e.path(), fs::path(to) / e.path().filename(),
-                      fs::copy_options::overwrite_existing);
+        if (e.is_regular_file())
+            fs::copy_file(e.path(), fs::path(to) / e.path().filename(),
+                          fs::copy_options::overwrite_existing);
 }
 
 // The runtime's own sample, built by vorn build and run with two groups of
@@ -166,6 +167,8 @@ TEST_F(PlantExample, RunBuildsOnceRunsAndRebuildsAfterAChange) {
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("built "), std::string::npos) << r.err;
+    const std::string kept = d.Path("vorn/vornobj/");
+    EXPECT_NE(r.err.find("compiling " + kept + "inf_eng.o"), std::string::npos) << r.err;
 
     // Items as arguments after "--"; the program is current: no build.
     r = Vorn(d.str(), "run " + Q(proj + "/plant.vrn") + " -- T=45 P=1.4 Outside=-8");
@@ -179,6 +182,16 @@ TEST_F(PlantExample, RunBuildsOnceRunsAndRebuildsAfterAChange) {
     r = Vorn(d.str(), "run " + Q(proj + "/plant.vrn"), "T=70\nP=1.6\nOutside=2\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("built "), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("circuit: HEATING: 0.750\n"), std::string::npos) << r.out;
+    // Only the project's sources were compiled: the runtime's objects are kept.
+    EXPECT_EQ(r.err.find("compiling " + kept), std::string::npos) << r.err;
+
+    // A file of the runtime changed: a new runtime, compiled again.
+    std::ofstream(d.Path("vorn/utils.cpp"), std::ios::app) << "// changed\n";
+    r = Vorn(d.str(), "run " + Q(proj + "/plant.vrn"), "T=70\nP=1.6\nOutside=2\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("compiling " + kept + "utils.o"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("compiling " + kept + "inf_eng.o"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("circuit: HEATING: 0.750\n"), std::string::npos) << r.out;
 }
 
@@ -363,18 +376,44 @@ TEST_F(PlantExample, TwoBuildsAtOnceKeepTheirOwnProject) {
     const std::string copy = "cp " + Q(d.Path("vorn") + "/VornApi.h") + " \"$out\"\n";
     const std::string second = Script(d, "second.sh", copy);
     const std::string errB = d.Path("b_err.txt"), doneB = d.Path("b_done.txt");
-    const std::string first =
-        Script(d, "first.sh",
-               "(VORN_CXX=" + Q(second) + " " + Q(VORN_EXE) + " build " + Q(proj + "/other.vrn") +
-                   " >/dev/null 2>" + Q(errB) + "; echo $? >" + Q(doneB) + ") &\n" +
-                   "until grep -q 'waiting for another build' " + Q(errB) +
-                   " 2>/dev/null || [ -s " + Q(doneB) + " ]; do sleep 0.05; done\n" + copy);
+    // The first compile of the first build (it compiles the runtime's
+    // objects, then links) starts the second build.
+    const std::string first = Script(
+        d, "first.sh",
+        "if mkdir " + Q(d.Path("started")) + " 2>/dev/null; then\n(VORN_CXX=" + Q(second) + " " +
+            Q(VORN_EXE) + " build " + Q(proj + "/other.vrn") + " >/dev/null 2>" + Q(errB) +
+            "; echo $? >" + Q(doneB) + ") &\n" + "until grep -q 'waiting for another build' " +
+            Q(errB) + " 2>/dev/null || [ -s " + Q(doneB) + " ]; do sleep 0.05; done\nfi\n" + copy);
     Outcome a = Vorn(d.str(), "build " + Q(proj + "/plant.vrn"), "", "VORN_CXX=" + Q(first));
     ASSERT_EQ(a.code, 0) << a.err;
     while (Slurp(doneB).empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(Slurp(doneB), "0\n") << Slurp(errB);
     EXPECT_NE(Slurp(proj + "/apiplant").find("\"apiplant\""), std::string::npos);
     EXPECT_NE(Slurp(proj + "/apiother").find("\"apiother\""), std::string::npos);
+}
+
+// The runtime's sources but the program around VORNmain are compiled once
+// for every project: a project of another name and history length compiles
+// apivorn.cpp again, and nothing else of the runtime.
+TEST_F(PlantExample, ProjectsShareTheRuntimesObjects) {
+    Outcome a = Vorn(d.str(), "build " + Q(proj + "/plant.vrn"));
+    ASSERT_EQ(a.code, 0) << a.err;
+    const std::string kept = d.Path("vorn/vornobj/");
+    EXPECT_NE(a.out.find("compiling " + kept + "datafact.o"), std::string::npos) << a.out;
+    vs::Bytes b;
+    ASSERT_EQ(vs::ReadVrnFile(proj + "/plant.vrn", b), 0);
+    vs::VrnFile f = vs::DecodeVrn(b);
+    f.DatHisLen = 9;
+    b = vs::EncodeVrn(f);
+    std::ofstream(proj + "/other.vrn", std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    Outcome o = Vorn(d.str(), "run " + Q(proj + "/other.vrn"), kItems);
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.out, kShown) << o.err;
+    EXPECT_NE(Slurp(proj + "/consts.h").find("#define MAXNUMTICKS\t9\t"), std::string::npos);
+    EXPECT_NE(o.err.find("compiling " + kept + "apivorn.o"), std::string::npos) << o.err;
+    for (const char* n : {"vars", "dfactres", "inf_eng", "system", "datafact", "numeric", "utils"})
+        EXPECT_EQ(o.err.find("compiling " + kept + n + ".o"), std::string::npos) << n << o.err;
 }
 
 }  // namespace

@@ -46,8 +46,9 @@ class RuntimeBuild {
         fs::create_directories(root_ + "/base");
         fs::create_directories(root_ + "/obj");
         for (const auto& e : fs::directory_iterator(VORN_RUNTIME_DIR))
-            fs::copy_file(e.path(), root_ + "/vorn/" + e.path().filename().string(),
-                          fs::copy_options::overwrite_existing);
+            if (e.is_regular_file())
+                fs::copy_file(e.path(), root_ + "/vorn/" + e.path().filename().string(),
+                              fs::copy_options::overwrite_existing);
         WriteGenerated(base, root_ + "/base", vorn());
         std::string cmd = "cd " + Quote(root_ + "/obj") + " && " + compiler_ + " " + kFlags +
                           " -I../base -I../vorn -c";

@@ -470,7 +470,8 @@ TEST_F(Runtime, APartInALoopRunsForEachIteration) {
 
 // Rule bases made at random, strata of results so that they have one answer,
 // run in several orders of their rules within one program (a system per
-// order): every result and local variable comes out the same.
+// order): every result, local variable and fact comes out the same. The fact
+// flow is assigned by one rule from x and read by the strata above it.
 TEST_F(Runtime, RandomRuleBasesGiveTheSameStateInEveryOrder) {
     const std::vector<std::string> strata = {"x", "y", "z", "w", "alarm"};
     const char* words[] = {"FULL", "VERYHIGH", "HIGH", "NORMAL", "LOW", "VERYLOW"};
@@ -478,11 +479,13 @@ TEST_F(Runtime, RandomRuleBasesGiveTheSameStateInEveryOrder) {
     for (unsigned seed = 1; seed <= 4; ++seed) {
         std::mt19937 rng(seed);
         auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-        // A condition from below the target's stratum: a result, the fact or a constant.
+        // A condition from below the target's stratum: a result, a fact or a constant.
         auto cond = [&](int level) -> std::string {
-            int k = pick(level + 2);
+            int k = pick(level + 3);
             if (k < level) return strata[pick(level)];
-            return k == level ? "temp.IsHigh()" : "temp > 30";
+            if (k == level) return "temp.IsHigh()";
+            if (k == level + 1 && level > 0) return pick(2) ? "flow.IsHigh()" : "flow > 50";
+            return "temp > 30";
         };
         std::vector<std::string> rules;
         for (int i = 0; i < kRules; ++i) {
@@ -517,6 +520,9 @@ TEST_F(Runtime, RandomRuleBasesGiveTheSameStateInEveryOrder) {
             }
             rules.push_back("Rule " + std::to_string(i + 1) + "\n" + body + "\nEndRule\n");
         }
+        rules.push_back(
+            "Rule 9\nIf 1 Then flow.assign(20 + 60 * x.certainty(), temp.IsHigh()); "
+            "EndIf\nEndRule\n");
         Project p = Base();
         p.systems.clear();
         std::string show;
@@ -525,11 +531,16 @@ TEST_F(Runtime, RandomRuleBasesGiveTheSameStateInEveryOrder) {
         std::string reset;
         for (const char* r : {"x", "y", "z", "w", "alarm", "hot", "cold"})
             reset += "\t" + std::string(r) + ".retract();\n";
-        std::vector<int> order(kRules);
-        for (int i = 0; i < kRules; ++i) order[i] = i;
+        std::vector<int> order(rules.size());
+        for (size_t i = 0; i < rules.size(); ++i) order[i] = static_cast<int>(i);
         for (int k = 0; k < kOrders; ++k) {
             System s = OneSystem("", "").systems[0];
             s.name = "order" + std::to_string(k);
+            Fact flow = Temp();
+            flow.name = "flow";
+            flow.description = "Flow";
+            flow.ident = 2;
+            s.facts.push_back(flow);
             s.opposites = {{"hot", "cold"}};
             s.has_inits = true;
             s.inits = {{"temp", "35", "HIGH"}};
@@ -539,25 +550,31 @@ TEST_F(Runtime, RandomRuleBasesGiveTheSameStateInEveryOrder) {
             if (k == 1) std::reverse(order.begin(), order.end());
             if (k > 1) std::shuffle(order.begin(), order.end(), rng);
             for (int i : order) s.rules += rules[i];
-            // The local variables as the run leaves them.
+            // The local variables and the fact as the run leaves them.
             s.has_header = true;
-            s.header = "\tKeepLocals keep(&v0, &v1, &v2, &v3, &v4, &v5, &v6, &v7);\nVsRules\n";
+            s.header =
+                "\tKeepLocals keep(&v0, &v1, &v2, &v3, &v4, &v5, &v6, &v7);\n"
+                "\tKeepFact<DATAFACT> keep_flow(&flow);\nVsRules\n";
             p.systems.push_back(s);
             p.main += "\tShow(\"settled\", " + s.name + ".engine());\n" + show + reset;
             for (int i = 0; i < kRules; ++i)
                 p.main +=
                     "\tShow(\"v" + std::to_string(i) + "\", kept[" + std::to_string(i) + "]);\n";
+            p.main += "\tShow(\"flow\", kept[8]);\n\tShow(\"flow certainty\", kept[9]);\n";
         }
         p.externs = OneSystem("", "").externs;
         p.externs[0] +=
-            "double kept[8];\nstruct KeepLocals {\n\tdouble *v[8];\n"
+            "double kept[10];\nstruct KeepLocals {\n\tdouble *v[8];\n"
             "\tKeepLocals(double *a, double *b, double *c, double *d, double *e, double *f, "
             "double *g, double *h) : v{a, b, c, d, e, f, g, h} {}\n"
-            "\t~KeepLocals() { for (int i = 0; i < 8; i++) kept[i] = *v[i]; }\n};\n";
+            "\t~KeepLocals() { for (int i = 0; i < 8; i++) kept[i] = *v[i]; }\n};\n"
+            "template <class F> struct KeepFact {\n\tF *f;\n\tKeepFact(F *g) : f(g) {}\n"
+            "\t~KeepFact() { kept[8] = f->fact_value.value; kept[9] = f->fact_value.certainty; "
+            "}\n};\n";
         RunOutput r = build->Run(p, "Orders" + std::to_string(seed));
         ASSERT_EQ(r.status, 0) << r.build_log << r.err;
         size_t lines = std::count(r.out.begin(), r.out.end(), '\n');
-        ASSERT_EQ(lines, static_cast<size_t>(kOrders * (8 + kRules))) << r.out;
+        ASSERT_EQ(lines, static_cast<size_t>(kOrders * (8 + kRules + 2))) << r.out;
         size_t per = r.out.size() / kOrders;
         std::string first = r.out.substr(0, per);
         EXPECT_NE(first.find("settled=1.0000"), std::string::npos) << first;

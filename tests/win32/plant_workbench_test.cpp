@@ -107,8 +107,9 @@ class PlantWorkbench : public Workbench {
         // A copy of the runtime: the build writes VornApi.h into the VORN Path.
         fs::create_directories(vorn);
         for (const auto& e : fs::directory_iterator(ZPath(VORN_RUNTIME_DIR)))
-            fs::copy_file(e.path(), fs::path(vorn) / e.path().filename(),
-                          fs::copy_options::overwrite_existing);
+            if (e.is_regular_file())
+                fs::copy_file(e.path(), fs::path(vorn) / e.path().filename(),
+                              fs::copy_options::overwrite_existing);
         std::string error;
         ASSERT_EQ(vs_example::WritePlant(ZPath(EXAMPLES_DIR) + "\\plant", proj, proj + "\\", error),
                   0)
@@ -282,6 +283,15 @@ TEST_F(PlantWorkbench, TheReadmePathFromAnEditedRuleToItsOutput) {
     ASSERT_EQ(processes.size(), 2u);
     ASSERT_EQ(WaitForSingleObject(processes[1].hProcess, 120000), WAIT_OBJECT_0)
         << "the program did not end after its run";
+    // This build compiled the project's sources alone: the runtime's objects
+    // from Compile's build were kept.
+    out = Slurp(kOutputFile);
+    for (const char* obj : {"/vornobj/apivorn-", "/vornobj/inf_eng-", "/vornobj/utils-"}) {
+        size_t at = out.find(obj), line = out.rfind('\n', at);
+        ASSERT_NE(at, std::string::npos) << obj << out;
+        EXPECT_EQ(out.compare(line == std::string::npos ? 0 : line + 1, 5, "kept "), 0)
+            << obj << out;
+    }
     // Started without items, the DDE values are all 0.
     std::string window = Slurp(echo);
     EXPECT_EQ(LinesOf(window), (std::vector<std::string>{
