@@ -8,7 +8,7 @@
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
 #include "knowledge_fixture.h"
-#include "model/win32/commands.h"
+#include "shell/win32/commands.h"
 #include "shell/win32/resource.h"
 #include "shell/workspace.h"
 

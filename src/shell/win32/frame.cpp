@@ -6,8 +6,8 @@
 
 #include "build/win32/build_commands.h"
 #include "knowledge/win32/knowledge_dialogs.h"
-#include "model/win32/commands.h"
-#include "model/win32/editing.h"
+#include "shell/win32/commands.h"
+#include "shell/win32/editing.h"
 #include "rules/win32/commands.h"
 #include "shell/win32/app.h"
 #include "shell/win32/childwnd.h"

@@ -1,7 +1,7 @@
 // The "VORN &Systems" commands and the system window's double click.
 #include "core/paths.h"
-#include "model/win32/commands.h"
-#include "model/win32/editing.h"
+#include "shell/win32/commands.h"
+#include "shell/win32/editing.h"
 #include "shell/win32/dialogs.h"
 #include "shell/win32/editor.h"
 #include "shell/win32/filedlg.h"

@@ -1,4 +1,4 @@
-#include "model/win32/editing.h"
+#include "shell/win32/editing.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The "VORN &Project" commands and the project window's double click.
-#include "model/win32/commands.h"
-#include "model/win32/editing.h"
+#include "shell/win32/commands.h"
+#include "shell/win32/editing.h"
 #include "shell/win32/app.h"
 #include "shell/win32/dialogs.h"
 #include "shell/win32/editor.h"
