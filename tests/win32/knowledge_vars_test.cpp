@@ -148,7 +148,7 @@ TEST_F(KnowledgeVars, DdeItemsAreLoadedForValues) {
         Click(dlg, IDCANCEL);
     });
     Command(IDM_ADDLOCALVAR);
-    EXPECT_EQ(vs::Ws().Hand.DDEIKnw, Path("io.dde"));
+    EXPECT_EQ(vs::Ws().InitDde, Path("io.dde"));
     ASSERT_EQ(dialogs.size(), 3u);
     ExpectAsked(dialogs[0], DdeOpenDialog());
 }
@@ -216,7 +216,7 @@ TEST_F(KnowledgeVars, InitFactsShowEveryFactAndWriteOnlyTheSystemsFacts) {
               (Inits{{"A", "", "  "}, {"B", "5", "HIGH"}, {"C", "", "  "}}));
     EXPECT_EQ(sys.InitNew, 1);
     EXPECT_EQ(sys.Engmod, 1);
-    EXPECT_EQ(vs::Ws().Hand.DDEIKnw, Path("io.dde"));
+    EXPECT_EQ(vs::Ws().InitDde, Path("io.dde"));
 }
 
 TEST_F(KnowledgeVars, AddChangesOnlyTheRowOfThatFact) {

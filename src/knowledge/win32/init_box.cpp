@@ -5,7 +5,6 @@
 #include "knowledge/win32/dlg_helpers.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
-#include "shell/win32/app.h"
 #include "shell/win32/dlgcolor.h"
 #include "shell/win32/msgbox.h"
 #include "shell/win32/objects.h"
@@ -14,6 +13,8 @@
 namespace {
 
 struct InitBox {
+    explicit InitBox(const InitFactsRequest& rq) : request(rq) {}
+    InitFactsRequest request;
     BoxReporter boxes;
     vs::InitFacts init{Systems(), boxes};
 };
@@ -27,7 +28,7 @@ HWND Vars(HWND dlg) {
 
 void OnInit(HWND dlg, InitBox& b) {
     b.boxes.owner = dlg;
-    b.init.Begin(vs::Ws().Hand.DDEIKnw);
+    b.init.Begin(b.request.ddeFile);
     ShowRows(Facts(dlg), b.init.Rows());
     ShowRows(Vars(dlg), b.init.vars);
     AddChoices(GetDlgItem(dlg, IDC_IN_CERTAINTY), vs::kCertainty);  // none chosen
@@ -110,7 +111,7 @@ INT_PTR CALLBACK InitKnw(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-void InitFactsDialog(HWND owner) {
-    InitBox box;
-    DialogBoxParamA(hInst, "INIT_BOX", owner, InitKnw, LPARAM(&box));
+void InitFactsDialog(HWND owner, const InitFactsRequest& rq) {
+    InitBox box{rq};
+    RunDialog("Init_Box", owner, InitKnw, box);
 }

@@ -6,10 +6,6 @@
 
 namespace {
 
-std::string TagsFileName;  // Save As on "Close" may rename it
-int TagType = 0;           // 0 new, 1 open
-int Tagmod = 0;
-
 const NameListKind& Tags() {
     static const NameListKind kind{
         "New Tag",
@@ -19,22 +15,14 @@ const NameListKind& Tags() {
         {{"VORN Tag Resource (*.tag)", "*.tag"}, {" All Files (*.*)", "*.*"}},
         "Save Tags As...",
         ".tag",
-        TagsFileName,
-        TagType,
-        Tagmod,
         false,
     };
     return kind;
 }
 
-INT_PTR CALLBACK TagNew(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
-    return NameListProc(Tags(), dlg, msg, wp);
-}
-
 }  // namespace
 
 void TagsDialog(HWND owner, const std::string& file, int type) {
-    TagsFileName = file;
-    TagType = type;
-    DialogBoxA(hInst, "TAGS_BOX", owner, TagNew);
+    NameList list{Tags(), file, type};
+    DialogBoxParamA(hInst, "TAGS_BOX", owner, NameListProc, LPARAM(&list));
 }

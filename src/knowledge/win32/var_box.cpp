@@ -4,7 +4,6 @@
 #include "knowledge/win32/dlg_helpers.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
-#include "shell/win32/app.h"
 #include "shell/win32/dlgcolor.h"
 #include "shell/win32/msgbox.h"
 #include "shell/win32/objects.h"
@@ -13,6 +12,7 @@
 namespace {
 
 struct VarBox {
+    std::optional<std::string> result;  // the DDE item file loaded last
     BoxReporter boxes;
     vs::LocalVars vars{Systems(), boxes};
 };
@@ -51,7 +51,7 @@ void OnPickDde(HWND dlg) {
 void OnLoad(HWND dlg, VarBox& b) {
     std::string path;
     if (!AskDdeItemFile(path)) return;
-    vs::Ws().Hand.DDEIKnw = path;
+    b.result = path;
     b.vars.LoadDde(path);
     ShowRows(Dde(dlg), b.vars.dde);
 }
@@ -120,7 +120,7 @@ INT_PTR CALLBACK VarNew(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-void LocalVarsDialog(HWND owner) {
+std::optional<std::string> LocalVarsDialog(HWND owner) {
     VarBox box;
-    DialogBoxParamA(hInst, "VAR_BOX", owner, VarNew, LPARAM(&box));
+    return RunDialog("Var_Box", owner, VarNew, box);
 }

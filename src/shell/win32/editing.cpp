@@ -2,34 +2,32 @@
 
 #include <cstring>
 
-#include "shell/win32/dialogs.h"
+#include "shell/workspace.h"
 
 namespace {
 
-int busy[2] = {0, 0};
-int addTypeReaders = 0;  // open dialogs that read AddType
-
-bool ReadsAddType(const char* name) {
+bool ResourceList(const char* name) {
     return name && (std::strcmp(name, "Add_Box") == 0 || std::strcmp(name, "Result_Box") == 0);
 }
 
 }  // namespace
 
-void ShowEditingDialog(Edited what, const char* name) {
-    int shared = ReadsAddType(name) ? 1 : 0;
-    ++busy[int(what)];
-    addTypeReaders += shared;
-    ShowDialog(name, nullptr);
-    addTypeReaders -= shared;
-    --busy[int(what)];
+Editing::Editing(Edited what, const char* dialog) : what_(what), shared_(ResourceList(dialog)) {
+    ++vs::Ws().Editors[int(what_)];
+    vs::Ws().ResourceLists += shared_;
+}
+
+Editing::~Editing() {
+    vs::Ws().ResourceLists -= shared_;
+    --vs::Ws().Editors[int(what_)];
 }
 
 bool IsBusy(Edited what) {
-    return busy[int(what)] > 0;
+    return vs::Ws().Editors[int(what)] > 0;
 }
 
 bool Refused(Edited what, const char* opening) {
-    if (!IsBusy(what) && !(ReadsAddType(opening) && addTypeReaders > 0)) return false;
+    if (!IsBusy(what) && !(ResourceList(opening) && vs::Ws().ResourceLists > 0)) return false;
     MessageBeep(MB_OK);
     return true;
 }

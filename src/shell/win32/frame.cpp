@@ -11,7 +11,6 @@
 #include "rules/win32/commands.h"
 #include "shell/win32/app.h"
 #include "shell/win32/childwnd.h"
-#include "shell/win32/dialogs.h"
 #include "shell/win32/dlgcolor.h"
 #include "shell/win32/editor.h"
 #include "shell/win32/frame.h"
@@ -160,13 +159,6 @@ void MdiCmd(UINT msg, WPARAM wp) {
     SendMessageA(hMdiC, msg, wp, 0);
 }
 
-// The dialogs that commands open by template name.
-const NamedDialog kDialogs[] = {
-    {"Add_Box", "Add Resource", AddBoxDialog},  {"Result_Box", "Result/Opposite", ResultBoxDialog},
-    {"Var_Box", "Local Vars", LocalVarsDialog}, {"Init_Box", "Init Facts", InitFactsDialog},
-    {"Dde_Box", "DDE Items", DdeDialog},        {"Rule_Box", "The rule editor", RuleBoxDialog},
-};
-
 struct Route {
     int id;
     void (*run)(HWND);
@@ -311,7 +303,6 @@ bool RegisterVsClasses(HINSTANCE inst) {
         {"Manual", ManualFunc, MAKEINTRESOURCEA(IDI_MESSAGE), GRAY_BRUSH, nullptr},
         {"Buttons", MdiFunc5, nullptr, LTGRAY_BRUSH, nullptr},
     };
-    SetDialogTable(kDialogs);
     const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     const int smallX = GetSystemMetrics(SM_CXSMICON), smallY = GetSystemMetrics(SM_CYSMICON);
     for (const auto& c : classes) {
