@@ -84,6 +84,27 @@ TEST_F(KnowledgeAddBox, FactsModeMovesAtMostTwentyAndRewritesTheSection) {
     EXPECT_EQ(sys.DatNum, 0);
 }
 
+TEST_F(KnowledgeAddBox, AnUnreadableFactsBaseIsReportedNotShownEmpty) {
+    vs::Dat fact;
+    fact.Name = "Temp";
+    WriteFile("plant.fac", AsText(vs::WriteDats({fact})));
+    vs::VSSYSTEMS& sys = OpenSystem();
+    sys.KnowName = Path("plant.fac");
+    HANDLE lock = CreateFileA(Path("plant.fac").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    OnDialog("Add Resource", [&](HWND dlg) {
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].caption, "WARNING");
+        EXPECT_EQ(shown[0].type, UINT(MB_OK | MB_ICONSTOP));
+        EXPECT_EQ(Rows(dlg, IDC_AD_RESOURCE), Rows_{});
+        Click(dlg, IDCANCEL);
+    });
+    AddResourceDialog(nullptr, {AddResourceRequest::Kind::Facts, ""});
+    CloseHandle(lock);
+    EXPECT_EQ(sys.DatNum, 0);
+}
+
 TEST_F(KnowledgeAddBox, ResultsModeWritesTheWorkingCopyAndListsTheFile) {
     vs::VSPROJECT& pro = OpenProject();
     OpenSystem();

@@ -3,8 +3,6 @@
 // outside until "Ok".
 #include <algorithm>
 
-#include "core/dat.h"
-#include "core/fileio.h"
 #include "knowledge/knwfiles.h"
 #include "knowledge/win32/dlg_helpers.h"
 #include "shell/win32/msgbox.h"
@@ -39,18 +37,15 @@ void InitFacts(HWND dlg, AddBox& b) {
         sys.GetKnw(i, name);
         AddRow(System(dlg), name);
     }
-    CreateIfMissing(sys.KnowName);
-    vs::Bytes bytes;
-    vs::ReadWhole(sys.KnowName, bytes);
-    for (const auto& d : vs::ReadDats(bytes))
-        if (FindRow(System(dlg), d.Name, false) < 0) AddRow(Resource(dlg), d.Name);
+    for (const auto& name : vs::ReadFactNames(sys.KnowName, b.boxes))
+        if (FindRow(System(dlg), name, false) < 0) AddRow(Resource(dlg), name);
 }
 
 // Results already in the project's list stay out of "Resource", without case.
 void InitResults(HWND dlg, AddBox& b) {
     vs::VSPROJECT& pro = Project();
-    if (vs::FileExists(pro.OldResAux)) AddRows(System(dlg), vs::ReadNameFile(pro.OldResAux));
-    for (const auto& r : vs::ReadNameFile(b.request.resultsFile))
+    AddRows(System(dlg), vs::ReadNames(pro.OldResAux, b.boxes));
+    for (const auto& r : vs::ReadNames(b.request.resultsFile, b.boxes))
         if (FindRow(System(dlg), r, true) < 0) AddRow(Resource(dlg), r);
 }
 
@@ -78,11 +73,7 @@ void OkFacts(HWND dlg) {
 void OkResults(HWND dlg, AddBox& b) {
     std::vector<std::string> rows = ListRows(System(dlg));
     Project().NameRes(b.request.resultsFile, int(rows.size()));
-    const std::string& path = Project().ResName;
-    if (int err = vs::WriteNameFile(path, rows))
-        vs::ReportWriteFail(b.boxes, path, err);
-    else
-        Project().ResCopyWritten();
+    if (vs::SaveNames(Project().ResName, rows, b.boxes)) Project().ResCopyWritten();
 }
 
 void OnOk(HWND dlg, AddBox& b) {
