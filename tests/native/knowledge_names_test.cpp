@@ -57,8 +57,8 @@ TEST(AddResourceFiles, SaveNamesReportsAFailedWrite) {
     EXPECT_EQ(ReadBytes(d.Path("r.aux")), NameFile({"HOT"}));
     EXPECT_FALSE(vs::SaveNames(d.Path("no/such/dir/r.aux"), {"HOT"}, rep));
     ASSERT_EQ(rep.shown.size(), 1u);
-    EXPECT_EQ(rep.shown[0].text.rfind("It can not write the file " + d.Path("no/such/dir/r.aux"), 0),
-              0u);
+    EXPECT_EQ(
+        rep.shown[0].text.rfind("It can not write the file " + d.Path("no/such/dir/r.aux"), 0), 0u);
 }
 
 }  // namespace

@@ -31,8 +31,6 @@ const char kCredits[] = "VornStudio 2.0a - thank you for building expert systems
 
 LRESULT CALLBACK WindowFunc(HWND, UINT, WPARAM, LPARAM);
 
-bool fromToolbar = false;  // the command being run came from a toolbar button
-
 // Laid out from the frame's client area: the toolbar band at the top, when
 // there is one, and the MDI client in the rest, 34 pixels below it.
 void Layout() {
@@ -343,8 +341,6 @@ void ProjectBegin(HWND frame) {
 }
 
 namespace {
-
-bool exiting = false;  // an exit sequence is running (its questions have no owner)
 
 // The editor windows, the top-most first, then the others from the top.
 std::vector<HWND> EditorWindows() {
