@@ -9,7 +9,6 @@
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
 #include "shell/win32/objects.h"
-#include "shell/win32/dlgcolor.h"
 
 namespace {
 
@@ -91,7 +90,7 @@ void OnCancel(HWND dlg, AddBox& b) {
     EndDialog(dlg, 0);
 }
 
-INT_PTR OnCommand(HWND dlg, AddBox& b, int id) {
+INT_PTR OnCommand(HWND dlg, AddBox& b, int id, int) {
     switch (id) {
         case IDC_AD_ADD:
             Move(Resource(dlg), System(dlg), true);
@@ -109,28 +108,14 @@ INT_PTR OnCommand(HWND dlg, AddBox& b, int id) {
     return FALSE;
 }
 
-INT_PTR CALLBACK SystemAdd(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
-    INT_PTR brush;
-    if (DlgColor(msg, wp, brush)) return brush;
-    AddBox* b = DialogState<AddBox>(dlg, msg, lp);
-    if (!b) return FALSE;
-    switch (msg) {
-        case WM_INITDIALOG:
-            OnInit(dlg, *b);
-            return TRUE;
-        case WM_COMMAND:
-            return OnCommand(dlg, *b, LOWORD(wp));
-        // Unlike "Cancel", the close box leaves ResName as the caller set it.
-        case WM_CLOSE:
-            EndDialog(dlg, 0);
-            return TRUE;
-    }
-    return FALSE;
+// Unlike "Cancel", the close box leaves ResName as the caller set it.
+void OnCloseBox(HWND dlg, AddBox&) {
+    EndDialog(dlg, 0);
 }
 
 }  // namespace
 
 void AddResourceDialog(HWND owner, const AddResourceRequest& rq) {
     AddBox box{rq};
-    RunDialog("Add_Box", owner, SystemAdd, box);
+    RunDialog("Add_Box", owner, DialogProc<AddBox, OnInit, OnCommand, OnCloseBox>, box);
 }

@@ -5,7 +5,6 @@
 #include "knowledge/win32/dlg_helpers.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
-#include "shell/win32/dlgcolor.h"
 #include "shell/win32/filedlg.h"
 #include "shell/win32/msgbox.h"
 
@@ -69,7 +68,7 @@ void OnClose(HWND dlg, DdeBox& b) {
     EndDialog(dlg, 0);
 }
 
-INT_PTR OnCommand(HWND dlg, DdeBox& b, int id) {
+INT_PTR OnCommand(HWND dlg, DdeBox& b, int id, int) {
     switch (id) {
         case IDOK:
             OnAdd(dlg, b);
@@ -87,26 +86,11 @@ INT_PTR OnCommand(HWND dlg, DdeBox& b, int id) {
     return FALSE;
 }
 
-INT_PTR CALLBACK DDEDlg(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
-    INT_PTR brush;
-    if (DlgColor(msg, wp, brush)) return brush;
-    DdeBox* b = DialogState<DdeBox>(dlg, msg, lp);
-    if (!b) return FALSE;
-    switch (msg) {
-        case WM_INITDIALOG:
-            OnInit(dlg, *b);
-            return TRUE;
-        case WM_COMMAND:
-            return OnCommand(dlg, *b, LOWORD(wp));
-    }
-    return FALSE;
-}
-
 }  // namespace
 
 std::optional<std::string> DdeDialog(HWND owner, const DdeOpen& open) {
     DdeBox box{open};
-    return RunDialog("Dde_Box", owner, DDEDlg, box);
+    return RunDialog("Dde_Box", owner, DialogProc<DdeBox, OnInit, OnCommand>, box);
 }
 
 void NewDDE(HWND) {

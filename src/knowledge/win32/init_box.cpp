@@ -5,7 +5,6 @@
 #include "knowledge/win32/dlg_helpers.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
-#include "shell/win32/dlgcolor.h"
 #include "shell/win32/msgbox.h"
 #include "shell/win32/objects.h"
 #include "shell/workspace.h"
@@ -89,29 +88,15 @@ INT_PTR OnCommand(HWND dlg, InitBox& b, int id, int code) {
     return FALSE;
 }
 
-INT_PTR CALLBACK InitKnw(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
-    INT_PTR brush;
-    if (DlgColor(msg, wp, brush)) return brush;
-    InitBox* b = DialogState<InitBox>(dlg, msg, lp);
-    if (!b) return FALSE;
-    switch (msg) {
-        case WM_INITDIALOG:
-            OnInit(dlg, *b);
-            return TRUE;
-        case WM_COMMAND:
-            return OnCommand(dlg, *b, LOWORD(wp), HIWORD(wp));
-        // Unlike "Cancel", the close box leaves no working copy pending.
-        case WM_CLOSE:
-            b->init.Abandon();
-            EndDialog(dlg, 0);
-            return TRUE;
-    }
-    return FALSE;
+// Unlike "Cancel", the close box leaves no working copy pending.
+void OnCloseBox(HWND dlg, InitBox& b) {
+    b.init.Abandon();
+    EndDialog(dlg, 0);
 }
 
 }  // namespace
 
 void InitFactsDialog(HWND owner, const InitFactsRequest& rq) {
     InitBox box{rq};
-    RunDialog("Init_Box", owner, InitKnw, box);
+    RunDialog("Init_Box", owner, DialogProc<InitBox, OnInit, OnCommand, OnCloseBox>, box);
 }

@@ -9,7 +9,6 @@
 #include "knowledge/win32/knowledge_ids.h"
 #include "shell/win32/app.h"
 #include "shell/win32/objects.h"
-#include "shell/win32/dlgcolor.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ void OnClose(HWND dlg, TypeBox& b) {
     EndDialog(dlg, 0);
 }
 
-INT_PTR OnCommand(HWND dlg, TypeBox& b, int id) {
+INT_PTR OnCommand(HWND dlg, TypeBox& b, int id, int) {
     switch (id) {
         case IDOK:
             OnAdd(dlg, b);
@@ -79,24 +78,10 @@ INT_PTR OnCommand(HWND dlg, TypeBox& b, int id) {
     return FALSE;
 }
 
-INT_PTR CALLBACK TypeKnowledge(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
-    INT_PTR brush;
-    if (DlgColor(msg, wp, brush)) return brush;
-    TypeBox* b = DialogState<TypeBox>(dlg, msg, lp);
-    if (!b) return FALSE;
-    switch (msg) {
-        case WM_INITDIALOG:
-            OnInit(dlg, *b);
-            return TRUE;
-        case WM_COMMAND:
-            return OnCommand(dlg, *b, LOWORD(wp));
-    }
-    return FALSE;
-}
-
 }  // namespace
 
 void KnowTypeDialog(HWND owner, const std::string& file) {
     TypeBox box(file);
-    DialogBoxParamA(hInst, "KNOWTYPE_BOX", owner, TypeKnowledge, LPARAM(&box));
+    DialogBoxParamA(hInst, "KNOWTYPE_BOX", owner, DialogProc<TypeBox, OnInit, OnCommand>,
+                    LPARAM(&box));
 }

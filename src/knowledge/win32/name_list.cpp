@@ -8,7 +8,7 @@
 #include "knowledge/win32/dlg_helpers.h"
 #include "shell/win32/msgbox.h"
 #include "knowledge/win32/knowledge_ids.h"
-#include "shell/win32/dlgcolor.h"
+#include "shell/win32/app.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ HWND List(HWND dlg) {
     return GetDlgItem(dlg, IDC_NL_LIST);
 }
 
-void OnInit(NameList& k, HWND dlg) {
+void OnInit(HWND dlg, NameList& k) {
     k.boxes.owner = dlg;
     k.mod = 0;
     if (k.type != 1) return;
@@ -24,7 +24,7 @@ void OnInit(NameList& k, HWND dlg) {
     AddRows(List(dlg), vs::ReadNameFile(k.fileName));
 }
 
-void OnAdd(NameList& k, HWND dlg) {
+void OnAdd(HWND dlg, NameList& k) {
     if (k.kind.markEveryAdd) k.mod = 1;
     std::string name = ItemText(dlg, IDC_NL_EDIT, vs::kNameRecord - 1);
     if (name.empty()) {
@@ -42,7 +42,7 @@ void OnAdd(NameList& k, HWND dlg) {
     k.mod = 1;
 }
 
-void OnRemove(NameList& k, HWND dlg) {
+void OnRemove(HWND dlg, NameList& k) {
     int row = int(SendMessageA(List(dlg), LB_GETCURSEL, 0, 0));
     if (row == LB_ERR) return;
     SendMessageA(List(dlg), LB_DELETESTRING, row, 0);
@@ -51,7 +51,7 @@ void OnRemove(NameList& k, HWND dlg) {
 
 // A file that cannot be written keeps the dialog open with its list, so
 // the user learns it and can still leave with "Cancel".
-void OnClose(NameList& k, HWND dlg) {
+void OnClose(HWND dlg, NameList& k) {
     if (k.mod != 0) {
         if (k.fileName == k.kind.untitled) {
             std::string name;
@@ -69,16 +69,16 @@ void OnClose(NameList& k, HWND dlg) {
     EndDialog(dlg, 0);
 }
 
-INT_PTR OnCommand(NameList& k, HWND dlg, int id) {
+INT_PTR OnCommand(HWND dlg, NameList& k, int id, int) {
     switch (id) {
         case IDOK:
-            OnAdd(k, dlg);
+            OnAdd(dlg, k);
             return TRUE;
         case IDC_NL_REMOVE:
-            OnRemove(k, dlg);
+            OnRemove(dlg, k);
             return TRUE;
         case IDC_NL_CLOSE:
-            OnClose(k, dlg);
+            OnClose(dlg, k);
             return TRUE;
         case IDCANCEL:
             EndDialog(dlg, 0);
@@ -89,17 +89,6 @@ INT_PTR OnCommand(NameList& k, HWND dlg, int id) {
 
 }  // namespace
 
-INT_PTR CALLBACK NameListProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
-    INT_PTR brush;
-    if (DlgColor(msg, wp, brush)) return brush;
-    NameList* k = DialogState<NameList>(dlg, msg, lp);
-    if (!k) return FALSE;
-    switch (msg) {
-        case WM_INITDIALOG:
-            OnInit(*k, dlg);
-            return TRUE;
-        case WM_COMMAND:
-            return OnCommand(*k, dlg, LOWORD(wp));
-    }
-    return FALSE;
+void RunNameList(HWND owner, const char* name, NameList& list) {
+    DialogBoxParamA(hInst, name, owner, DialogProc<NameList, OnInit, OnCommand>, LPARAM(&list));
 }

@@ -30,5 +30,5 @@ struct NameList {
     BoxReporter boxes;
 };
 
-// The procedure of both, on the NameList given to DialogBoxParam.
-INT_PTR CALLBACK NameListProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+// Runs the dialog template of that name modally on the list.
+void RunNameList(HWND owner, const char* name, NameList& list);

@@ -2,7 +2,6 @@
 // the order of the file.
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/name_list.h"
-#include "shell/win32/app.h"
 
 namespace {
 
@@ -24,5 +23,5 @@ const NameListKind& Results() {
 
 void ResultsDialog(HWND owner, const std::string& file, int type) {
     NameList list{Results(), file, type};
-    DialogBoxParamA(hInst, "RES_BOX", owner, NameListProc, LPARAM(&list));
+    RunNameList(owner, "RES_BOX", list);
 }

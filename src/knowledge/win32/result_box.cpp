@@ -8,7 +8,6 @@
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
 #include "shell/win32/objects.h"
-#include "shell/win32/dlgcolor.h"
 
 namespace {
 
@@ -92,24 +91,9 @@ INT_PTR OnCommand(HWND dlg, OppBox& b, int id, int code) {
     return FALSE;
 }
 
-INT_PTR CALLBACK OppAdd(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
-    INT_PTR brush;
-    if (DlgColor(msg, wp, brush)) return brush;
-    OppBox* b = DialogState<OppBox>(dlg, msg, lp);
-    if (!b) return FALSE;
-    switch (msg) {
-        case WM_INITDIALOG:
-            OnInit(dlg, *b);
-            return TRUE;
-        case WM_COMMAND:
-            return OnCommand(dlg, *b, LOWORD(wp), HIWORD(wp));
-    }
-    return FALSE;
-}
-
 }  // namespace
 
 void OppositesDialog(HWND owner, const OppositesRequest& rq) {
     OppBox box{rq};
-    RunDialog("Result_Box", owner, OppAdd, box);
+    RunDialog("Result_Box", owner, DialogProc<OppBox, OnInit, OnCommand>, box);
 }

@@ -2,7 +2,6 @@
 // list's order.
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/name_list.h"
-#include "shell/win32/app.h"
 
 namespace {
 
@@ -24,5 +23,5 @@ const NameListKind& Tags() {
 
 void TagsDialog(HWND owner, const std::string& file, int type) {
     NameList list{Tags(), file, type};
-    DialogBoxParamA(hInst, "TAGS_BOX", owner, NameListProc, LPARAM(&list));
+    RunNameList(owner, "TAGS_BOX", list);
 }

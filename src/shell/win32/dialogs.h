@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "shell/win32/dlgcolor.h"
+
 // A dialog as a test sees it: its template name (as "Add_Box"), its owner
 // and a copy of the request the entry was given.
 struct DialogCall {
@@ -29,6 +31,33 @@ template <class State>
 State* DialogState(HWND dlg, UINT msg, LPARAM lp) {
     if (msg == WM_INITDIALOG) SetWindowLongPtrA(dlg, DWLP_USER, lp);
     return reinterpret_cast<State*>(GetWindowLongPtrA(dlg, DWLP_USER));
+}
+
+// A typed dialog's procedure: the light gray of every dialog, then, from
+// WM_INITDIALOG on, the handlers on its state: OnInit once, OnCommand for
+// each WM_COMMAND (its id and notification code), and OnClose, when given,
+// for the close box (else the dialog manager makes that an IDCANCEL).
+template <class State, void (*OnInit)(HWND, State&), INT_PTR (*OnCommand)(HWND, State&, int, int),
+          void (*OnClose)(HWND, State&) = nullptr>
+INT_PTR CALLBACK DialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    INT_PTR brush;
+    if (DlgColor(msg, wp, brush)) return brush;
+    State* s = DialogState<State>(dlg, msg, lp);
+    if (!s) return FALSE;
+    switch (msg) {
+        case WM_INITDIALOG:
+            OnInit(dlg, *s);
+            return TRUE;
+        case WM_COMMAND:
+            return OnCommand(dlg, *s, LOWORD(wp), HIWORD(wp));
+        case WM_CLOSE:
+            if constexpr (OnClose != nullptr) {
+                OnClose(dlg, *s);
+                return TRUE;
+            }
+            break;
+    }
+    return FALSE;
 }
 
 // Runs the template of that name modally with state as its DialogState.
