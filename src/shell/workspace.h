@@ -16,9 +16,6 @@ struct Workspace {
     // The rule editor's rules file and index name (RuleFile, RuleSize), the
     // same storage the numbering works on.
     RulesState Rules;
-    // The DDE item file of the initial facts: the one chosen last for them,
-    // or loaded last in the local variables.
-    std::string InitDde;
     // The owner-less dialogs editing the project and the system, and the
     // open resource lists among them (Add Resource, Result/Opposite).
     int Editors[2] = {0, 0};

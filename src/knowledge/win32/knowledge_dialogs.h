@@ -37,9 +37,8 @@ struct DdeOpen {
     bool existing;
 };
 std::optional<std::string> DdeDialog(HWND owner, const DdeOpen& open);
-// Local Vars: expects an open system whose GetVarName has run. The DDE item
-// file loaded last, when one was.
-std::optional<std::string> LocalVarsDialog(HWND owner);
+// Local Vars: expects an open system whose GetVarName has run.
+void LocalVarsDialog(HWND owner);
 // Init Facts: expects an open system with facts whose GetInitName has run;
 // the values may name the items of that DDE file.
 struct InitFactsRequest {

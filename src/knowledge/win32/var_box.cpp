@@ -11,7 +11,6 @@
 namespace {
 
 struct VarBox {
-    std::optional<std::string> result;  // the DDE item file loaded last
     BoxReporter boxes;
     vs::LocalVars vars{Systems(), boxes};
 };
@@ -50,7 +49,6 @@ void OnPickDde(HWND dlg) {
 void OnLoad(HWND dlg, VarBox& b) {
     std::string path;
     if (!AskDdeItemFile(path)) return;
-    b.result = path;
     b.vars.LoadDde(path);
     ShowRows(Dde(dlg), b.vars.dde);
 }
@@ -105,7 +103,7 @@ void OnCloseBox(HWND dlg, VarBox& b) {
 
 }  // namespace
 
-std::optional<std::string> LocalVarsDialog(HWND owner) {
+void LocalVarsDialog(HWND owner) {
     VarBox box;
-    return RunDialog("Var_Box", owner, DialogProc<VarBox, OnInit, OnCommand, OnCloseBox>, box);
+    RunDialog("Var_Box", owner, DialogProc<VarBox, OnInit, OnCommand, OnCloseBox>, box);
 }

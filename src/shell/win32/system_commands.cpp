@@ -59,12 +59,6 @@ void DropEmptySystemWindow() {
     s.Init();
 }
 
-// Local Vars; the DDE item file it loaded is the initial facts' one from then
-// on.
-void LocalVars(HWND owner) {
-    if (std::optional<std::string> loaded = LocalVarsDialog(owner)) vs::Ws().InitDde = *loaded;
-}
-
 int SaveSystemAs(HWND frame) {
     vs::VSSYSTEMS& s = Systems();
     std::string path;
@@ -158,7 +152,7 @@ void AddLocalVar(HWND frame) {
     if (!NeedSystem(frame, "Add System Local Var") || Refused(Edited::System)) return;
     vs::WindowRef window = Systems().GetHwnd();
     Systems().GetVarName(vs::Ws().WorkPath);
-    LocalVars(frame);
+    LocalVarsDialog(frame);
     if (StillOpen(window)) EnableMenu(frame, 6);
 }
 
@@ -244,11 +238,12 @@ void KnowValue(HWND frame) {
         Say(frame, "There is not Facts", "Init Knowledge Base");
         return;
     }
+    std::string dde;
     if (!AskOpen({{" DDE Files (*.dde)", "*.dde"}, {"All Files (*.*)", "*.*"}}, "Open DDE File",
-                 ".dde", vs::Ws().InitDde, OFN_CREATEPROMPT))
+                 ".dde", dde, OFN_CREATEPROMPT))
         return;
     s.GetInitName(vs::Ws().WorkPath);
-    InitFactsDialog(frame, {vs::Ws().InitDde});
+    InitFactsDialog(frame, {dde});
 }
 
 void EditItem2(int, const std::string&) {
@@ -275,7 +270,7 @@ void EditItem2(int, const std::string&) {
             s.GetVarName(vs::Ws().WorkPath);
             {
                 Editing busy(Edited::System, "Var_Box");
-                LocalVars(nullptr);
+                LocalVarsDialog(nullptr);
             }
             break;
     }
