@@ -1,5 +1,8 @@
 #include "knowledge/knwfiles.h"
 
+#include <cerrno>
+
+#include "core/dat.h"
 #include "core/fileio.h"
 #include "core/fixed.h"
 #include "core/paths.h"
@@ -18,6 +21,42 @@ std::vector<std::string> ReadNameFile(const std::string& path) {
 
 int WriteNameFile(const std::string& path, const std::vector<std::string>& names) {
     return WriteWhole(path, WriteNameRecords(names));
+}
+
+namespace {
+
+// The file's bytes; false when it cannot be read, reported unless it is missing.
+bool ReadReported(const std::string& path, Bytes& b, Reporter& rep) {
+    int err = ReadWhole(path, b);
+    if (err == 0) return true;
+    b.clear();
+    if (err != ENOENT) rep.FileErr(err, path);
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadNames(const std::string& path, Reporter& rep) {
+    Bytes b;
+    if (!ReadReported(path, b, rep)) return {};
+    return ReadNameRecords(b);
+}
+
+std::vector<std::string> ReadFactNames(const std::string& factsBase, Reporter& rep) {
+    if (!factsBase.empty() && !FileExists(factsBase)) WriteWhole(factsBase, {});
+    Bytes b;
+    if (!ReadReported(factsBase, b, rep)) return {};
+    std::vector<std::string> names;
+    for (const auto& d : ReadDats(b)) names.push_back(d.Name);
+    return names;
+}
+
+bool SaveNames(const std::string& path, const std::vector<std::string>& names, Reporter& rep) {
+    if (int err = WriteNameFile(path, names)) {
+        ReportWriteFail(rep, path, err);
+        return false;
+    }
+    return true;
 }
 
 void ReportWriteFail(Reporter& rep, const std::string& path, int err) {

@@ -19,6 +19,16 @@ std::vector<std::string> ReadNameFile(const std::string& path);
 // 0, or errno.
 int WriteNameFile(const std::string& path, const std::vector<std::string>& names);
 
+// What the Add Resource dialog reads and writes, apart from its window. A
+// file that cannot be read, other than a missing one, is reported (FileErr)
+// and gives no names: an empty list would pass for an empty file.
+// The names of a results file or a results list; none when it is missing.
+std::vector<std::string> ReadNames(const std::string& path, Reporter& rep);
+// The fact names of a facts base, which is created empty when missing.
+std::vector<std::string> ReadFactNames(const std::string& factsBase, Reporter& rep);
+// WriteNameFile, a failure reported (ReportWriteFail); true when written.
+bool SaveNames(const std::string& path, const std::vector<std::string>& names, Reporter& rep);
+
 // A file that could not be written: the user must learn that the change is
 // not on disk. Stop icon, caption "WARNING".
 void ReportWriteFail(Reporter& rep, const std::string& path, int err);

@@ -8,26 +8,18 @@
 
 namespace vs {
 
-// Values the project and system commands hand to the dialogs they open.
-struct Handover {
-    int AddType = 0;             // "Add_Box": 1 results, 2 facts; "Result_Box": 1
-    std::string ResulFile;       // result file of "Add_Box" in results mode
-    std::string ResultFileName;  // result file of "Result_Box" and of the Results dialog
-    int DDEType = 0;             // 1 when "Dde_Box" opens an existing file
-    std::string DDEFileName;     // file of "Dde_Box"
-    std::string DDEIKnw;         // DDE file of "Init_Box"
-    std::string RulesFile;       // emptied by Add Rules
-    // The rule editor's rules file and index name (RuleFile, RuleSize), the
-    // same storage the numbering works on.
-    RulesState Rules;
-};
-
 struct Workspace {
     std::string WorkPath;  // current directory at start-up, no trailing separator
     ToolSettings Tools;    // Path, Com, P_Com, Tool_P and the utility list
     int EditState = 0;     // an editor window has been opened
     int EditRule = 0;      // the rule editor is open
-    Handover Hand;
+    // The rule editor's rules file and index name (RuleFile, RuleSize), the
+    // same storage the numbering works on.
+    RulesState Rules;
+    // The owner-less dialogs editing the project and the system, and the
+    // open resource lists among them (Add Resource, Result/Opposite).
+    int Editors[2] = {0, 0};
+    int ResourceLists = 0;
 };
 
 Workspace& Ws();

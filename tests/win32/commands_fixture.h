@@ -1,15 +1,17 @@
 // The workbench with the dialogs of the project and system commands answered
 // by the test, and helpers to read the list windows and the menu.
 #pragma once
+#include <any>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/dat.h"
+#include "knowledge/win32/knowledge_dialogs.h"
 #include "model/vsproject.h"
 #include "model/vssystems.h"
-#include "model/win32/commands.h"
-#include "model/win32/editing.h"
+#include "shell/win32/commands.h"
+#include "shell/win32/editing.h"
 #include "shell/win32/dialogs.h"
 #include "shell/win32/objects.h"
 #include "shell/workspace.h"
@@ -28,19 +30,21 @@ struct Refusal {
 struct OpenedDialog {
     std::string name;
     HWND owner;
+    std::any request;  // a copy of what the command asked of the dialog
 };
 
 class Commands : public Workbench {
   protected:
     void SetUp() override {
         Workbench::SetUp();
-        SetDialogHook([this](const std::string& name, HWND owner) {
-            opened.push_back({name, owner});
+        SetDialogHook([this](const DialogCall& call) {
+            opened.push_back({call.name, call.owner, call.request});
             if (during) {
                 auto run = std::move(during);
                 during = nullptr;
                 run();
             }
+            return std::any{};
         });
     }
     void TearDown() override {
@@ -105,6 +109,12 @@ class Commands : public Workbench {
             f.Facts.push_back(d);
         }
         return f;
+    }
+
+    // The request of the dialog opened at that place, of the type its entry takes.
+    template <class Request>
+    const Request& RequestOf(size_t i) const {
+        return std::any_cast<const Request&>(opened.at(i).request);
     }
 
     std::vector<OpenedDialog> opened;

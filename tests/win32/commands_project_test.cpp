@@ -88,7 +88,6 @@ TEST_F(ProjectCommands, FileDialogsAskAsEachCommandSays) {
     // Every cancelled dialog changed nothing but the Add Results mark.
     EXPECT_EQ(Lines(Pro().GetHwnd()), (Texts{"VORNName", "\tuntitled.vrn"}));
     EXPECT_EQ(Pro().VORNmod, 1);
-    EXPECT_EQ(vs::Ws().Hand.ResulFile, "");
     EXPECT_TRUE(opened.empty());
 }
 
@@ -242,8 +241,8 @@ TEST_F(ProjectCommands, AddResultHandsTheFileToTheOwnerlessAddBox) {
     Start();
     NewProject();
     during = [&] {
-        EXPECT_EQ(vs::Ws().Hand.ResulFile, Path("r.rst"));
-        EXPECT_EQ(vs::Ws().Hand.AddType, 1);
+        EXPECT_EQ(RequestOf<AddResourceRequest>(0).kind, AddResourceRequest::Kind::Results);
+        EXPECT_EQ(RequestOf<AddResourceRequest>(0).resultsFile, Path("r.rst"));
         EXPECT_EQ(Pro().ResName, Path("temp\\untitled.aux"));
     };
     ChooseAndRun(IDM_ADDRESULT, Path("r.rst"));
@@ -280,15 +279,15 @@ TEST_F(ProjectCommands, DoubleClickActsOnTheKindOfLine) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].name, "Dde_Box");
     EXPECT_EQ(opened[0].owner, nullptr);
-    EXPECT_EQ(vs::Ws().Hand.DDEType, 1);
-    EXPECT_EQ(vs::Ws().Hand.DDEFileName, Path("io.dde"));
+    EXPECT_TRUE(RequestOf<DdeOpen>(0).existing);
+    EXPECT_EQ(RequestOf<DdeOpen>(0).file, Path("io.dde"));
 
     DoubleClick(Pro().GetHwnd(), 9);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1].name, "Add_Box");
     EXPECT_EQ(opened[1].owner, nullptr);
-    EXPECT_EQ(vs::Ws().Hand.ResulFile, Path("r.rst"));
-    EXPECT_EQ(vs::Ws().Hand.AddType, 1);
+    EXPECT_EQ(RequestOf<AddResourceRequest>(1).kind, AddResourceRequest::Kind::Results);
+    EXPECT_EQ(RequestOf<AddResourceRequest>(1).resultsFile, Path("r.rst"));
 
     DoubleClick(Pro().GetHwnd(), 5);
     ASSERT_EQ(Systems().EngineState, 1);
@@ -315,12 +314,12 @@ TEST_F(ProjectCommands, CommandsWaitForTheOwnerlessDialogEditingTheProject) {
         SendMessageA(HWND(Pro().GetHwnd()), WM_SYSCOMMAND, SC_CLOSE, 0);
         Command(IDM_SAVEVORN);
         Command(IDM_ADDRESULT);
-        Command(IDM_ADDKNOW);  // the system's Add_Box would take over AddType
+        Command(IDM_ADDKNOW);  // one Add_Box at a time, whichever object it edits
         Pump();
         EXPECT_TRUE(shown.empty());  // no question: the project stays
         EXPECT_EQ(dialogs.size(), 1u);
-        EXPECT_EQ(vs::Ws().Hand.ResulFile, Path("r.rst"));
-        EXPECT_EQ(vs::Ws().Hand.AddType, 1);
+        EXPECT_EQ(opened.size(), 1u);
+        EXPECT_EQ(RequestOf<AddResourceRequest>(0).resultsFile, Path("r.rst"));
         EXPECT_EQ(Pro().VORNState, 1);
         EXPECT_TRUE(IsWindow(HWND(Pro().GetHwnd())));
     };

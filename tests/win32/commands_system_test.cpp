@@ -219,18 +219,20 @@ TEST_F(SystemCommands, ResourceDialogsGetTheirInputsAndOwners) {
     ChooseAndRun(IDM_ADDKNOW, Path("kb.fac"));
     EXPECT_EQ(Sys().KnowName, Path("kb.fac"));
     EXPECT_EQ(Sys().KTypeName, Path("kb.typ"));
-    EXPECT_EQ(vs::Ws().Hand.AddType, 2);
     ChooseAndRun(IDM_ADDOPPOSITE, Path("o.rst"));
-    EXPECT_EQ(vs::Ws().Hand.ResultFileName, Path("o.rst"));
-    EXPECT_EQ(vs::Ws().Hand.AddType, 1);
     Command(IDM_ADDLOCALVAR);
     EXPECT_EQ(Sys().VarFile, Path("temp\\untitled.var"));
     ChooseAndRun(IDM_KNOWVALUE, Path("io.dde"));
-    EXPECT_EQ(vs::Ws().Hand.DDEIKnw, Path("io.dde"));
     EXPECT_EQ(Sys().IKWFile, Path("temp\\untitled.ikw"));
 
     ASSERT_EQ(opened.size(), 4u);
-    const OpenedDialog want[] = {
+    EXPECT_EQ(RequestOf<AddResourceRequest>(0).kind, AddResourceRequest::Kind::Facts);
+    EXPECT_EQ(RequestOf<OppositesRequest>(1).resultsFile, Path("o.rst"));
+    EXPECT_EQ(RequestOf<InitFactsRequest>(3).ddeFile, Path("io.dde"));
+    const struct {
+        const char* name;
+        HWND owner;
+    } want[] = {
         {"Add_Box", nullptr}, {"Result_Box", nullptr}, {"Var_Box", frame}, {"Init_Box", frame}};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(opened[i].name, want[i].name);
@@ -259,8 +261,8 @@ TEST_F(SystemCommands, DoubleClickActsOnTheKindOfLine) {
     char title[300] = "";
     GetWindowTextA(GetMdi(), title, sizeof title);
     EXPECT_EQ(std::string(title), Path("r.rul"));
-    EXPECT_EQ(vs::Ws().Hand.Rules.RuleFile, Path("r.rul"));
-    EXPECT_EQ(vs::Ws().Hand.Rules.RuleSize, Path("r.siz"));
+    EXPECT_EQ(vs::Ws().Rules.RuleFile, Path("r.rul"));
+    EXPECT_EQ(vs::Ws().Rules.RuleSize, Path("r.siz"));
 
     DoubleClick(Sys().GetHwnd(), 9);
     GetWindowTextA(GetMdi(), title, sizeof title);

@@ -4,7 +4,6 @@
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
 #include "knowledge_fixture.h"
-#include "shell/workspace.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ TEST_F(KnowledgeAddBox, FactsModeMovesAtMostTwentyAndRewritesTheSection) {
     sys.NameKnw("temp");
     sys.DatNum = 1;
     sys.TitleKnw();
-    vs::Ws().Hand.AddType = 2;
+    const AddResourceRequest factsMode{AddResourceRequest::Kind::Facts, ""};
     OnDialog("Add Resource", [&](HWND dlg) {
         EXPECT_EQ(Owner(dlg), nullptr);
         EXPECT_TRUE(LightGray(dlg));
@@ -66,7 +65,7 @@ TEST_F(KnowledgeAddBox, FactsModeMovesAtMostTwentyAndRewritesTheSection) {
         EXPECT_EQ(Rows(dlg, IDC_AD_RESOURCE).size(), 8u);
         Click(dlg, IDOK);
     });
-    AddBoxDialog(nullptr);
+    AddResourceDialog(nullptr, factsMode);
     Rows_ lines = {"System Name", "\t" + Path("boiler.lse"), "Facts Base"};
     for (const auto& n : Tabbed(Rows_(numbered.begin() + 1, numbered.begin() + 20)))
         lines.push_back(n);
@@ -80,8 +79,29 @@ TEST_F(KnowledgeAddBox, FactsModeMovesAtMostTwentyAndRewritesTheSection) {
         Click(dlg, IDC_AD_REMOVE);
         Click(dlg, IDOK);
     });
-    AddBoxDialog(nullptr);
+    AddResourceDialog(nullptr, factsMode);
     EXPECT_EQ(sys.hwndList->All(), (Rows_{"System Name", "\t" + Path("boiler.lse")}));
+    EXPECT_EQ(sys.DatNum, 0);
+}
+
+TEST_F(KnowledgeAddBox, AnUnreadableFactsBaseIsReportedNotShownEmpty) {
+    vs::Dat fact;
+    fact.Name = "Temp";
+    WriteFile("plant.fac", AsText(vs::WriteDats({fact})));
+    vs::VSSYSTEMS& sys = OpenSystem();
+    sys.KnowName = Path("plant.fac");
+    HANDLE lock = CreateFileA(Path("plant.fac").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    OnDialog("Add Resource", [&](HWND dlg) {
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].caption, "WARNING");
+        EXPECT_EQ(shown[0].type, UINT(MB_OK | MB_ICONSTOP));
+        EXPECT_EQ(Rows(dlg, IDC_AD_RESOURCE), Rows_{});
+        Click(dlg, IDCANCEL);
+    });
+    AddResourceDialog(nullptr, {AddResourceRequest::Kind::Facts, ""});
+    CloseHandle(lock);
     EXPECT_EQ(sys.DatNum, 0);
 }
 
@@ -90,8 +110,7 @@ TEST_F(KnowledgeAddBox, ResultsModeWritesTheWorkingCopyAndListsTheFile) {
     OpenSystem();
     WriteNames("old.aux", {"ALARM", "Low"});
     WriteNames("alarms.rst", {"Alarm", "Zero", "High", "Low"});
-    vs::Ws().Hand.ResulFile = Path("alarms.rst");
-    vs::Ws().Hand.AddType = 1;
+    const AddResourceRequest resultsMode{AddResourceRequest::Kind::Results, Path("alarms.rst")};
 
     pro.OldResAux = Path("old.aux");
     pro.ResName = Path("new.aux");
@@ -103,7 +122,7 @@ TEST_F(KnowledgeAddBox, ResultsModeWritesTheWorkingCopyAndListsTheFile) {
         Click(dlg, IDC_AD_ADD);
         Click(dlg, IDOK);
     });
-    AddBoxDialog(nullptr);
+    AddResourceDialog(nullptr, resultsMode);
     EXPECT_EQ(Names("new.aux"), (Rows_{"ALARM", "High", "Low"}));
     Rows_ listed = {"VORNName", "\t" + Path("plant.vrn"), "Results", "\t" + Path("alarms.rst")};
     EXPECT_EQ(pro.hwndList->All(), listed);
@@ -124,7 +143,7 @@ TEST_F(KnowledgeAddBox, ResultsModeWritesTheWorkingCopyAndListsTheFile) {
             else
                 SendMessageA(dlg, WM_CLOSE, 0, 0);
         });
-        AddBoxDialog(nullptr);
+        AddResourceDialog(nullptr, resultsMode);
         EXPECT_EQ(pro.ResName, c.resName);
         EXPECT_EQ(pro.OldResAux, c.oldResAux);
         EXPECT_FALSE(Exists("other.aux"));
@@ -138,7 +157,7 @@ TEST_F(KnowledgeAddBox, ResultsModeWritesTheWorkingCopyAndListsTheFile) {
         Click(dlg, IDC_AD_REMOVE);
         Click(dlg, IDOK);
     });
-    AddBoxDialog(nullptr);
+    AddResourceDialog(nullptr, resultsMode);
     EXPECT_TRUE(Exists("empty.aux"));
     EXPECT_EQ(ReadFile(Path("empty.aux")), "");
     EXPECT_EQ(pro.hwndList->All(), (Rows_{"VORNName", "\t" + Path("plant.vrn")}));

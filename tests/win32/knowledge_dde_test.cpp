@@ -6,9 +6,9 @@
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
 #include "knowledge_fixture.h"
-#include "model/win32/commands.h"
+#include "shell/win32/commands.h"
 #include "shell/win32/resource.h"
-#include "shell/workspace.h"
+#include "shell/win32/dialogs.h"
 
 namespace {
 
@@ -61,12 +61,34 @@ TEST_F(KnowledgeDde, NewItemClosedAtOnceWritesAndAsksNothing) {
         EXPECT_EQ(Text(dlg, IDC_DD_NAME), "");
         Click(dlg, IDC_DD_CLOSE);
     });
-    Command(IDM_NEWDDE);
+    EXPECT_FALSE(DdeDialog(nullptr, {"untitled.dde", false}).has_value());  // nothing written
     EXPECT_TRUE(shown.empty());
     EXPECT_TRUE(dialogs.empty());
     EXPECT_FALSE(Exists("untitled.dde"));
-    EXPECT_EQ(vs::Ws().Hand.DDEFileName, "untitled.dde");
-    EXPECT_EQ(vs::Ws().Hand.DDEType, 0);
+}
+
+TEST_F(KnowledgeDde, NewItemAndLoadItemOpenTheDialogOnTheirFile) {
+    std::vector<DialogCall> calls;
+    SetDialogHook([&](const DialogCall& call) {
+        calls.push_back(call);
+        return std::any{};
+    });
+    Command(IDM_NEWDDE);
+    dialogAnswers.push_back({true, Path("io.dde"), 0});
+    Command(IDM_LOADDDE);
+    ASSERT_EQ(calls.size(), 2u);
+    const struct {
+        HWND owner;
+        std::string file;
+        bool existing;
+    } want[] = {{nullptr, "untitled.dde", false}, {frame, Path("io.dde"), true}};
+    for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].name, "Dde_Box") << i;
+        EXPECT_EQ(calls[i].owner, want[i].owner) << i;
+        const auto& rq = std::any_cast<const DdeOpen&>(calls[i].request);
+        EXPECT_EQ(rq.file, want[i].file) << i;
+        EXPECT_EQ(rq.existing, want[i].existing) << i;
+    }
 }
 
 TEST_F(KnowledgeDde, NewItemsAreWrittenInTheirOrderUnderANameAskedFor) {
@@ -100,12 +122,11 @@ TEST_F(KnowledgeDde, NewItemsAreWrittenInTheirOrderUnderANameAskedFor) {
         dialogAnswers.push_back({true, Path("io.dde"), 0});
         Click(dlg, IDC_DD_CLOSE);
     });
-    Command(IDM_NEWDDE);
+    EXPECT_EQ(DdeDialog(nullptr, {"untitled.dde", false}).value_or(""), Path("io.dde"));
     EXPECT_EQ(ReadFile(Path("io.dde")).size(), 555u);
     vs::DdeFile f = Dde("io.dde");
     EXPECT_EQ(f.Name, "Plant");
     EXPECT_EQ(f.Items, (Items{{"Level", "int"}, {"Flow", "float"}}));
-    EXPECT_EQ(vs::Ws().Hand.DDEFileName, Path("io.dde"));
     ASSERT_EQ(dialogs.size(), 2u);
     ExpectAsked(dialogs[1], {true,
                              {{"VORN DDE File (*.dde)", "*.dde"}, {" All Files (*.*)", "*.*"}},
@@ -133,7 +154,6 @@ TEST_F(KnowledgeDde, LoadItemEditsAnExistingFile) {
     EXPECT_EQ(Dde("io.dde").Items, (Items{{"B", "long"}, {"C", "char"}}));
     ASSERT_EQ(dialogs.size(), 1u);
     ExpectAsked(dialogs[0], DdeOpenDialog());
-    EXPECT_EQ(vs::Ws().Hand.DDEType, 1);
 
     Command(IDM_LOADDDE);  // cancelled: no dialog
 }

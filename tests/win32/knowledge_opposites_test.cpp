@@ -2,7 +2,6 @@
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
 #include "knowledge_fixture.h"
-#include "shell/workspace.h"
 
 namespace {
 
@@ -22,8 +21,7 @@ TEST_F(KnowledgeOpposites, PairsAreCheckedWithoutCaseAndReplaceTheSection) {
     sys.OppNum = 1;
     sys.TitleOpp();
     WriteNames("alarms.rst", {"HOT", "COLD", "High", "Low"});
-    vs::Ws().Hand.ResultFileName = Path("alarms.rst");
-    vs::Ws().Hand.AddType = 1;
+    const OppositesRequest rq{Path("alarms.rst")};
     OnDialog("Result/Opposite ", [&](HWND dlg) {
         EXPECT_EQ(Owner(dlg), nullptr);
         EXPECT_TRUE(LightGray(dlg));
@@ -58,7 +56,7 @@ TEST_F(KnowledgeOpposites, PairsAreCheckedWithoutCaseAndReplaceTheSection) {
         Click(dlg, IDC_OP_REMOVE);
         Click(dlg, IDC_OP_CLOSE);
     });
-    ResultBoxDialog(nullptr);
+    OppositesDialog(nullptr, rq);
     Rows_ head = {"System Name", "\t" + Path("boiler.lse")};
     Rows_ lines = head;
     lines.push_back("Opossites");
@@ -73,7 +71,7 @@ TEST_F(KnowledgeOpposites, PairsAreCheckedWithoutCaseAndReplaceTheSection) {
         Click(dlg, IDC_OP_REMOVE);
         Click(dlg, IDC_OP_CLOSE);
     });
-    ResultBoxDialog(nullptr);
+    OppositesDialog(nullptr, rq);
     EXPECT_EQ(sys.hwndList->All(), head);
     EXPECT_EQ(sys.OppNum, 0);
 }

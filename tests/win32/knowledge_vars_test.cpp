@@ -8,7 +8,7 @@
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
 #include "knowledge_fixture.h"
-#include "model/win32/commands.h"
+#include "shell/win32/commands.h"
 #include "shell/win32/resource.h"
 #include "shell/workspace.h"
 
@@ -148,7 +148,6 @@ TEST_F(KnowledgeVars, DdeItemsAreLoadedForValues) {
         Click(dlg, IDCANCEL);
     });
     Command(IDM_ADDLOCALVAR);
-    EXPECT_EQ(vs::Ws().Hand.DDEIKnw, Path("io.dde"));
     ASSERT_EQ(dialogs.size(), 3u);
     ExpectAsked(dialogs[0], DdeOpenDialog());
 }
@@ -216,7 +215,6 @@ TEST_F(KnowledgeVars, InitFactsShowEveryFactAndWriteOnlyTheSystemsFacts) {
               (Inits{{"A", "", "  "}, {"B", "5", "HIGH"}, {"C", "", "  "}}));
     EXPECT_EQ(sys.InitNew, 1);
     EXPECT_EQ(sys.Engmod, 1);
-    EXPECT_EQ(vs::Ws().Hand.DDEIKnw, Path("io.dde"));
 }
 
 TEST_F(KnowledgeVars, AddChangesOnlyTheRowOfThatFact) {

@@ -452,7 +452,7 @@ TEST_F(RuleBox, TheStartSkipsBorneRecordsThatOpenRulesLists) {
         EXPECT_EQ(shown[1].caption, "WARNING");
         EXPECT_EQ(WindowTitle(w), Path("heat.rul"));
         EXPECT_EQ(EditText(w), kThree);
-        EXPECT_EQ(vs::Ws().Hand.Rules.RuleFile, Path("heat.rul"));
+        EXPECT_EQ(vs::Ws().Rules.RuleFile, Path("heat.rul"));
         Menu(dlg, IDM_RB_CLOSE);  // just opened: nothing asked
     });
     EXPECT_EQ(shown.size(), 2u);

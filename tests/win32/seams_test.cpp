@@ -1,11 +1,14 @@
-// The process-start and file-dialog seams: what they do and how a test
-// answers them.
+// The process-start, file-dialog and dialog seams: what they do and how a
+// test answers them.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include "knowledge/win32/knowledge_dialogs.h"
+#include "shell/win32/dialogs.h"
 #include "shell/win32/process.h"
 #include "workbench.h"
 
@@ -140,4 +143,28 @@ TEST_F(Workbench, StartProcessAnswersMessagesWhileItWaits) {
         PostMessageA(w, WM_CLOSE, 0, 0);
         Sleep(100);
     }
+}
+
+// A hooked dialog is not shown: the hook gets its template name, owner and
+// request, and its answer is the entry's result, the default when it gives
+// none or one of another type.
+TEST_F(Workbench, ADialogGoesThroughTheHookWithItsRequest) {
+    std::vector<DialogCall> calls;
+    std::vector<std::any> answers = {std::optional<std::string>(Path("x.dde")), std::any{},
+                                     std::string("not the result's type")};
+    size_t next = 0;
+    SetDialogHook([&](const DialogCall& call) {
+        calls.push_back(call);
+        return answers[next++];
+    });
+    HWND owner = HWND(0x1234);
+    EXPECT_EQ(DdeDialog(owner, {"a.dde", true}).value_or(""), Path("x.dde"));
+    EXPECT_FALSE(DdeDialog(nullptr, {"b.dde", false}).has_value());
+    EXPECT_FALSE(DdeDialog(nullptr, {"c.dde", false}).has_value());
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].name, "Dde_Box");
+    EXPECT_EQ(calls[0].owner, owner);
+    EXPECT_EQ(std::any_cast<const DdeOpen&>(calls[0].request).file, "a.dde");
+    EXPECT_TRUE(std::any_cast<const DdeOpen&>(calls[0].request).existing);
+    EXPECT_EQ(std::any_cast<const DdeOpen&>(calls[2].request).file, "c.dde");
 }

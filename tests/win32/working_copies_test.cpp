@@ -222,7 +222,7 @@ TEST_F(WorkingCopies, StaleSystemCopiesNeverReplaceTheStoredFiles) {
     const Case cases[] = {{"left by an earlier run", false},
                           {"written by another system of the same base name", true}};
     // The Local Vars and Init Facts dialogs are answered here, left at once.
-    SetDialogHook([](const std::string&, HWND) {});
+    SetDialogHook([](const DialogCall&) { return std::any{}; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::create_directories(Path("temp"));

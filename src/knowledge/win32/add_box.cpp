@@ -1,24 +1,25 @@
 // The Add Resource dialog: picks the facts of a facts base for the open
-// system (AddType 2) or the results of a results file for the project
-// (AddType 1). Nothing changes outside until "Ok".
+// system or the results of a results file for the project. Nothing changes
+// outside until "Ok".
 #include <algorithm>
 
-#include "core/dat.h"
-#include "core/fileio.h"
 #include "knowledge/knwfiles.h"
 #include "knowledge/win32/dlg_helpers.h"
 #include "shell/win32/msgbox.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
-#include "shell/win32/app.h"
 #include "shell/win32/objects.h"
-#include "shell/workspace.h"
-#include "shell/win32/dlgcolor.h"
 
 namespace {
 
 constexpr int kMaxMoved = 20;  // rows one "Add" or "Remove" moves
-BoxReporter boxes;
+using Kind = AddResourceRequest::Kind;
+
+struct AddBox {
+    explicit AddBox(const AddResourceRequest& rq) : request(rq) {}
+    AddResourceRequest request;
+    BoxReporter boxes;  // owned by the dialog
+};
 
 HWND Resource(HWND dlg) {
     return GetDlgItem(dlg, IDC_AD_RESOURCE);
@@ -28,32 +29,29 @@ HWND System(HWND dlg) {
 }
 
 // Facts listed in the system stay out of "Resource", compared with case.
-void InitFacts(HWND dlg) {
+void InitFacts(HWND dlg, AddBox& b) {
     vs::VSSYSTEMS& sys = Systems();
     for (int i = 0; i < sys.DatNum; ++i) {
         std::string name;
         sys.GetKnw(i, name);
         AddRow(System(dlg), name);
     }
-    CreateIfMissing(sys.KnowName);
-    vs::Bytes b;
-    vs::ReadWhole(sys.KnowName, b);
-    for (const auto& d : vs::ReadDats(b))
-        if (FindRow(System(dlg), d.Name, false) < 0) AddRow(Resource(dlg), d.Name);
+    for (const auto& name : vs::ReadFactNames(sys.KnowName, b.boxes))
+        if (FindRow(System(dlg), name, false) < 0) AddRow(Resource(dlg), name);
 }
 
 // Results already in the project's list stay out of "Resource", without case.
-void InitResults(HWND dlg) {
+void InitResults(HWND dlg, AddBox& b) {
     vs::VSPROJECT& pro = Project();
-    if (vs::FileExists(pro.OldResAux)) AddRows(System(dlg), vs::ReadNameFile(pro.OldResAux));
-    for (const auto& r : vs::ReadNameFile(vs::Ws().Hand.ResulFile))
+    AddRows(System(dlg), vs::ReadNames(pro.OldResAux, b.boxes));
+    for (const auto& r : vs::ReadNames(b.request.resultsFile, b.boxes))
         if (FindRow(System(dlg), r, true) < 0) AddRow(Resource(dlg), r);
 }
 
-void OnInit(HWND dlg) {
-    boxes.owner = dlg;
-    if (vs::Ws().Hand.AddType == 2) InitFacts(dlg);
-    if (vs::Ws().Hand.AddType == 1) InitResults(dlg);
+void OnInit(HWND dlg, AddBox& b) {
+    b.boxes.owner = dlg;
+    if (b.request.kind == Kind::Facts) InitFacts(dlg, b);
+    if (b.request.kind == Kind::Results) InitResults(dlg, b);
 }
 
 // Moves the first selected rows; "Add" skips a row the target holds already.
@@ -71,32 +69,28 @@ void OkFacts(HWND dlg) {
     Systems().SetFacts(ListRows(System(dlg)));
 }
 
-void OkResults(HWND dlg) {
+void OkResults(HWND dlg, AddBox& b) {
     std::vector<std::string> rows = ListRows(System(dlg));
-    Project().NameRes(vs::Ws().Hand.ResulFile, int(rows.size()));
-    const std::string& path = Project().ResName;
-    if (int err = vs::WriteNameFile(path, rows))
-        vs::ReportWriteFail(boxes, path, err);
-    else
-        Project().ResCopyWritten();
+    Project().NameRes(b.request.resultsFile, int(rows.size()));
+    if (vs::SaveNames(Project().ResName, rows, b.boxes)) Project().ResCopyWritten();
 }
 
-void OnOk(HWND dlg) {
-    if (vs::Ws().Hand.AddType == 2) OkFacts(dlg);
-    if (vs::Ws().Hand.AddType == 1) OkResults(dlg);
-    if (vs::Ws().Hand.AddType == 1 || vs::Ws().Hand.AddType == 2) Systems().Engmod = 1;
+void OnOk(HWND dlg, AddBox& b) {
+    if (b.request.kind == Kind::Facts) OkFacts(dlg);
+    if (b.request.kind == Kind::Results) OkResults(dlg, b);
+    Systems().Engmod = 1;
     EndDialog(dlg, 0);
 }
 
-void OnCancel(HWND dlg) {
-    if (vs::Ws().Hand.AddType == 1) {
+void OnCancel(HWND dlg, AddBox& b) {
+    if (b.request.kind == Kind::Results) {
         Project().ResName = Project().OldResAux;
         Project().OldResAux.clear();
     }
     EndDialog(dlg, 0);
 }
 
-INT_PTR OnCommand(HWND dlg, int id) {
+INT_PTR OnCommand(HWND dlg, AddBox& b, int id, int) {
     switch (id) {
         case IDC_AD_ADD:
             Move(Resource(dlg), System(dlg), true);
@@ -105,34 +99,23 @@ INT_PTR OnCommand(HWND dlg, int id) {
             Move(System(dlg), Resource(dlg), false);
             return TRUE;
         case IDOK:
-            OnOk(dlg);
+            OnOk(dlg, b);
             return TRUE;
         case IDCANCEL:
-            OnCancel(dlg);
+            OnCancel(dlg, b);
             return TRUE;
     }
     return FALSE;
+}
+
+// Unlike "Cancel", the close box leaves ResName as the caller set it.
+void OnCloseBox(HWND dlg, AddBox&) {
+    EndDialog(dlg, 0);
 }
 
 }  // namespace
 
-static INT_PTR CALLBACK SystemAdd(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
-    INT_PTR brush;
-    if (DlgColor(msg, wp, brush)) return brush;
-    switch (msg) {
-        case WM_INITDIALOG:
-            OnInit(dlg);
-            return TRUE;
-        case WM_COMMAND:
-            return OnCommand(dlg, LOWORD(wp));
-        // Unlike "Cancel", the close box leaves ResName as the caller set it.
-        case WM_CLOSE:
-            EndDialog(dlg, 0);
-            return TRUE;
-    }
-    return FALSE;
-}
-
-void AddBoxDialog(HWND owner) {
-    DialogBoxA(hInst, "ADD_BOX", owner, SystemAdd);
+void AddResourceDialog(HWND owner, const AddResourceRequest& rq) {
+    AddBox box{rq};
+    RunDialog("Add_Box", owner, DialogProc<AddBox, OnInit, OnCommand, OnCloseBox>, box);
 }

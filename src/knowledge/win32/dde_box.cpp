@@ -5,15 +5,15 @@
 #include "knowledge/win32/dlg_helpers.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
-#include "shell/win32/app.h"
-#include "shell/win32/dlgcolor.h"
 #include "shell/win32/filedlg.h"
 #include "shell/win32/msgbox.h"
-#include "shell/workspace.h"
 
 namespace {
 
 struct DdeBox {
+    explicit DdeBox(const DdeOpen& open) : request(open) {}
+    DdeOpen request;
+    std::optional<std::string> result;  // the file written
     BoxReporter boxes;
     vs::DdeItems dde{boxes};
 };
@@ -24,8 +24,8 @@ HWND Items(HWND dlg) {
 
 void OnInit(HWND dlg, DdeBox& b) {
     b.boxes.owner = dlg;
-    b.dde.DDEFileName = vs::Ws().Hand.DDEFileName;
-    b.dde.DDEType = vs::Ws().Hand.DDEType;
+    b.dde.DDEFileName = b.request.file;
+    b.dde.DDEType = b.request.existing ? 1 : 0;
     b.dde.Begin();
     SetItemText(dlg, IDC_DD_NAME, b.dde.Name);  // not an edit by the user
     AddChoices(GetDlgItem(dlg, IDC_DD_TYPE), vs::kOfferedTypes);
@@ -61,12 +61,14 @@ void OnClose(HWND dlg, DdeBox& b) {
         if (SaveDlg({{"VORN DDE File (*.dde)", "*.dde"}, {" All Files (*.*)", "*.*"}},
                     "New DDE Item", ".dde", path, OFN_OVERWRITEPROMPT) != 0)
             return;
-        b.dde.DDEFileName = vs::Ws().Hand.DDEFileName = path;
+        b.dde.DDEFileName = path;
     }
-    if (b.dde.Write()) EndDialog(dlg, 0);
+    if (!b.dde.Write()) return;
+    b.result = b.dde.DDEFileName;
+    EndDialog(dlg, 0);
 }
 
-INT_PTR OnCommand(HWND dlg, DdeBox& b, int id) {
+INT_PTR OnCommand(HWND dlg, DdeBox& b, int id, int) {
     switch (id) {
         case IDOK:
             OnAdd(dlg, b);
@@ -84,38 +86,19 @@ INT_PTR OnCommand(HWND dlg, DdeBox& b, int id) {
     return FALSE;
 }
 
-INT_PTR CALLBACK DDEDlg(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
-    INT_PTR brush;
-    if (DlgColor(msg, wp, brush)) return brush;
-    DdeBox* b = DialogState<DdeBox>(dlg, msg, lp);
-    if (!b) return FALSE;
-    switch (msg) {
-        case WM_INITDIALOG:
-            OnInit(dlg, *b);
-            return TRUE;
-        case WM_COMMAND:
-            return OnCommand(dlg, *b, LOWORD(wp));
-    }
-    return FALSE;
-}
-
 }  // namespace
 
-void DdeDialog(HWND owner) {
-    DdeBox box;
-    DialogBoxParamA(hInst, "DDE_BOX", owner, DDEDlg, LPARAM(&box));
+std::optional<std::string> DdeDialog(HWND owner, const DdeOpen& open) {
+    DdeBox box{open};
+    return RunDialog("Dde_Box", owner, DialogProc<DdeBox, OnInit, OnCommand>, box);
 }
 
 void NewDDE(HWND) {
-    vs::Ws().Hand.DDEType = 0;
-    vs::Ws().Hand.DDEFileName = "untitled.dde";
-    DdeDialog(nullptr);
+    DdeDialog(nullptr, {"untitled.dde", false});
 }
 
 void LoadDDE(HWND frame) {
     std::string path;
     if (!AskDdeItemFile(path)) return;
-    vs::Ws().Hand.DDEFileName = path;
-    vs::Ws().Hand.DDEType = 1;
-    DdeDialog(frame);
+    DdeDialog(frame, {path, true});
 }

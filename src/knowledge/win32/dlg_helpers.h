@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/win32/dialogs.h"  // DialogState
+
 // Text of a control, at most maxChars characters of it.
 std::string ItemText(HWND dlg, int id, size_t maxChars = SIZE_MAX);
 void SetItemText(HWND dlg, int id, const std::string& text);
@@ -33,11 +35,3 @@ void AddChoices(HWND combo, std::span<const char* const> texts);
 // The open-file dialog for a DDE item file, with the prompt to create a
 // missing one; true with the chosen path.
 bool AskDdeItemFile(std::string& path);
-
-// A dialog's own state: given to DialogBoxParam, taken at WM_INITDIALOG into
-// DWLP_USER and returned for every message after it (null before).
-template <class State>
-State* DialogState(HWND dlg, UINT msg, LPARAM lp) {
-    if (msg == WM_INITDIALOG) SetWindowLongPtrA(dlg, DWLP_USER, lp);
-    return reinterpret_cast<State*>(GetWindowLongPtrA(dlg, DWLP_USER));
-}

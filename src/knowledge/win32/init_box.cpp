@@ -5,8 +5,6 @@
 #include "knowledge/win32/dlg_helpers.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
-#include "shell/win32/app.h"
-#include "shell/win32/dlgcolor.h"
 #include "shell/win32/msgbox.h"
 #include "shell/win32/objects.h"
 #include "shell/workspace.h"
@@ -14,6 +12,8 @@
 namespace {
 
 struct InitBox {
+    explicit InitBox(const InitFactsRequest& rq) : request(rq) {}
+    InitFactsRequest request;
     BoxReporter boxes;
     vs::InitFacts init{Systems(), boxes};
 };
@@ -27,7 +27,7 @@ HWND Vars(HWND dlg) {
 
 void OnInit(HWND dlg, InitBox& b) {
     b.boxes.owner = dlg;
-    b.init.Begin(vs::Ws().Hand.DDEIKnw);
+    b.init.Begin(b.request.ddeFile);
     ShowRows(Facts(dlg), b.init.Rows());
     ShowRows(Vars(dlg), b.init.vars);
     AddChoices(GetDlgItem(dlg, IDC_IN_CERTAINTY), vs::kCertainty);  // none chosen
@@ -88,29 +88,15 @@ INT_PTR OnCommand(HWND dlg, InitBox& b, int id, int code) {
     return FALSE;
 }
 
-INT_PTR CALLBACK InitKnw(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
-    INT_PTR brush;
-    if (DlgColor(msg, wp, brush)) return brush;
-    InitBox* b = DialogState<InitBox>(dlg, msg, lp);
-    if (!b) return FALSE;
-    switch (msg) {
-        case WM_INITDIALOG:
-            OnInit(dlg, *b);
-            return TRUE;
-        case WM_COMMAND:
-            return OnCommand(dlg, *b, LOWORD(wp), HIWORD(wp));
-        // Unlike "Cancel", the close box leaves no working copy pending.
-        case WM_CLOSE:
-            b->init.Abandon();
-            EndDialog(dlg, 0);
-            return TRUE;
-    }
-    return FALSE;
+// Unlike "Cancel", the close box leaves no working copy pending.
+void OnCloseBox(HWND dlg, InitBox& b) {
+    b.init.Abandon();
+    EndDialog(dlg, 0);
 }
 
 }  // namespace
 
-void InitFactsDialog(HWND owner) {
-    InitBox box;
-    DialogBoxParamA(hInst, "INIT_BOX", owner, InitKnw, LPARAM(&box));
+void InitFactsDialog(HWND owner, const InitFactsRequest& rq) {
+    InitBox box{rq};
+    RunDialog("Init_Box", owner, DialogProc<InitBox, OnInit, OnCommand, OnCloseBox>, box);
 }

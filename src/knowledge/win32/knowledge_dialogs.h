@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 // Each runs its dialog modally with that owner (null: none).
@@ -11,22 +12,39 @@
 void FactsBaseDialog(HWND owner, const std::string& file, int ktyp);
 // Knowledge Type on that types file.
 void KnowTypeDialog(HWND owner, const std::string& typesFile);
-// Add Resource: expects AddType (1 results, 2 facts) and, for results,
-// ResulFile with the project's ResName and OldResAux prepared.
-void AddBoxDialog(HWND owner);
+// Add Resource: the facts of the open system's facts base (KnowName), or
+// the results of a results file for the project, whose ResName and
+// OldResAux are prepared.
+struct AddResourceRequest {
+    enum class Kind { Results = 1, Facts = 2 };
+    Kind kind;
+    std::string resultsFile;  // Results: the file they come from
+};
+void AddResourceDialog(HWND owner, const AddResourceRequest& rq);
 // Tags on that file: type 0 new, 1 open.
 void TagsDialog(HWND owner, const std::string& file, int type);
-// Results on ResultFileName: type 0 new, 1 open.
-void ResultsDialog(HWND owner, int type);
-// Result/Opposite: expects ResultFileName and AddType = 1.
-void ResultBoxDialog(HWND owner);
-// DDE on the hand-over DDEFileName: DDEType 0 for a new file, 1 to read it.
-void DdeDialog(HWND owner);
+// Results on that file: type 0 new, 1 open.
+void ResultsDialog(HWND owner, const std::string& file, int type);
+// Result/Opposite: pairs of the results of that file for the open system.
+struct OppositesRequest {
+    std::string resultsFile;
+};
+void OppositesDialog(HWND owner, const OppositesRequest& rq);
+// DDE items of that file: a new one (never saved: its name is asked for on
+// "Close") or one read from the file. The file written, when one was.
+struct DdeOpen {
+    std::string file;
+    bool existing;
+};
+std::optional<std::string> DdeDialog(HWND owner, const DdeOpen& open);
 // Local Vars: expects an open system whose GetVarName has run.
 void LocalVarsDialog(HWND owner);
-// Init Facts: expects an open system with facts whose GetInitName has run,
-// and the hand-over DDEIKnw.
-void InitFactsDialog(HWND owner);
+// Init Facts: expects an open system with facts whose GetInitName has run;
+// the values may name the items of that DDE file.
+struct InitFactsRequest {
+    std::string ddeFile;
+};
+void InitFactsDialog(HWND owner, const InitFactsRequest& rq);
 
 // "New VORN Resource" and "Open VORN Resource".
 void NewTag(HWND frame);

@@ -9,67 +9,70 @@
 #include "knowledge/win32/knowledge_ids.h"
 #include "shell/win32/app.h"
 #include "shell/win32/objects.h"
-#include "shell/win32/dlgcolor.h"
 
 namespace {
 
-BoxReporter boxes;
-std::string typesFile;
-int KTypemod = 0;  // the list has changed
+struct TypeBox {
+    explicit TypeBox(const std::string& file) : typesFile(file) {}
+    std::string typesFile;
+    int KTypemod = 0;   // the list has changed
+    BoxReporter boxes;  // owned by the dialog
+};
 
 HWND List(HWND dlg) {
     return GetDlgItem(dlg, IDC_KT_LIST);
 }
 
-void OnInit(HWND dlg) {
-    boxes.owner = dlg;
-    KTypemod = 0;
-    CreateIfMissing(typesFile);
-    AddRows(List(dlg), vs::ReadNameFile(typesFile));
+void OnInit(HWND dlg, TypeBox& b) {
+    b.boxes.owner = dlg;
+    b.KTypemod = 0;
+    CreateIfMissing(b.typesFile);
+    AddRows(List(dlg), vs::ReadNameFile(b.typesFile));
 }
 
-void OnAdd(HWND dlg) {
+void OnAdd(HWND dlg, TypeBox& b) {
     std::string type = ItemText(dlg, IDC_KT_TYPE, vs::kNameRecord - 1);
     // A type is a name of the generated enumeration.
     if (!vs::IsCppIdentifier(type)) {
-        boxes.Message(vs::NotIdentifierText("Type"), "Knowledge Type", vs::kOk | vs::kIconWarning);
+        b.boxes.Message(vs::NotIdentifierText("Type"), "Knowledge Type",
+                        vs::kOk | vs::kIconWarning);
         return;
     }
     SendMessageA(List(dlg), LB_ADDSTRING, 0, LPARAM(type.c_str()));
     SetItemText(dlg, IDC_KT_TYPE, "");
-    KTypemod = 1;
+    b.KTypemod = 1;
     ++Systems().TypNum;
 }
 
-void OnRemove(HWND dlg) {
+void OnRemove(HWND dlg, TypeBox& b) {
     int row = int(SendMessageA(List(dlg), LB_GETCURSEL, 0, 0));
     if (row == LB_ERR) return;
     SendMessageA(List(dlg), LB_DELETESTRING, row, 0);
-    KTypemod = 1;
+    b.KTypemod = 1;
 }
 
 // There is no way to leave without "Close", so a failed write is reported
 // and the dialog ends all the same; the file keeps what it had.
-void OnClose(HWND dlg) {
-    if (KTypemod == 1) {
-        KTypemod = 0;
-        const std::string& path = typesFile;
+void OnClose(HWND dlg, TypeBox& b) {
+    if (b.KTypemod == 1) {
+        b.KTypemod = 0;
+        const std::string& path = b.typesFile;
         if (int err = vs::WriteNameFile(path, ListRows(List(dlg))))
-            vs::ReportWriteFail(boxes, path, err);
+            vs::ReportWriteFail(b.boxes, path, err);
     }
     EndDialog(dlg, 0);
 }
 
-INT_PTR OnCommand(HWND dlg, int id) {
+INT_PTR OnCommand(HWND dlg, TypeBox& b, int id, int) {
     switch (id) {
         case IDOK:
-            OnAdd(dlg);
+            OnAdd(dlg, b);
             return TRUE;
         case IDC_KT_REMOVE:
-            OnRemove(dlg);
+            OnRemove(dlg, b);
             return TRUE;
         case IDCANCEL:
-            OnClose(dlg);
+            OnClose(dlg, b);
             return TRUE;
     }
     return FALSE;
@@ -77,20 +80,8 @@ INT_PTR OnCommand(HWND dlg, int id) {
 
 }  // namespace
 
-static INT_PTR CALLBACK TypeKnowledge(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
-    INT_PTR brush;
-    if (DlgColor(msg, wp, brush)) return brush;
-    switch (msg) {
-        case WM_INITDIALOG:
-            OnInit(dlg);
-            return TRUE;
-        case WM_COMMAND:
-            return OnCommand(dlg, LOWORD(wp));
-    }
-    return FALSE;
-}
-
 void KnowTypeDialog(HWND owner, const std::string& file) {
-    typesFile = file;
-    DialogBoxA(hInst, "KNOWTYPE_BOX", owner, TypeKnowledge);
+    TypeBox box(file);
+    DialogBoxParamA(hInst, "KNOWTYPE_BOX", owner, DialogProc<TypeBox, OnInit, OnCommand>,
+                    LPARAM(&box));
 }

@@ -8,43 +8,41 @@
 #include "knowledge/win32/dlg_helpers.h"
 #include "shell/win32/msgbox.h"
 #include "knowledge/win32/knowledge_ids.h"
-#include "shell/win32/dlgcolor.h"
+#include "shell/win32/app.h"
 
 namespace {
-
-BoxReporter boxes;
 
 HWND List(HWND dlg) {
     return GetDlgItem(dlg, IDC_NL_LIST);
 }
 
-void OnInit(const NameListKind& k, HWND dlg) {
-    boxes.owner = dlg;
+void OnInit(HWND dlg, NameList& k) {
+    k.boxes.owner = dlg;
     k.mod = 0;
     if (k.type != 1) return;
     CreateIfMissing(k.fileName);
     AddRows(List(dlg), vs::ReadNameFile(k.fileName));
 }
 
-void OnAdd(const NameListKind& k, HWND dlg) {
-    if (k.markEveryAdd) k.mod = 1;
+void OnAdd(HWND dlg, NameList& k) {
+    if (k.kind.markEveryAdd) k.mod = 1;
     std::string name = ItemText(dlg, IDC_NL_EDIT, vs::kNameRecord - 1);
     if (name.empty()) {
-        boxes.Message("Name must be defined", k.caption, vs::kOk | vs::kIconWarning);
+        k.boxes.Message("Name must be defined", k.kind.caption, vs::kOk | vs::kIconWarning);
         return;
     }
-    if (k.identifiers && !vs::IsCppIdentifier(name)) {
-        boxes.Message(vs::NotIdentifierText("Name"), k.caption, vs::kOk | vs::kIconWarning);
+    if (k.kind.identifiers && !vs::IsCppIdentifier(name)) {
+        k.boxes.Message(vs::NotIdentifierText("Name"), k.kind.caption, vs::kOk | vs::kIconWarning);
         return;
     }
     bool listed = FindRow(List(dlg), name, false) >= 0;
-    if (!listed || k.clearOnDuplicate) SetItemText(dlg, IDC_NL_EDIT, "");
+    if (!listed || k.kind.clearOnDuplicate) SetItemText(dlg, IDC_NL_EDIT, "");
     if (listed) return;
     SendMessageA(List(dlg), LB_ADDSTRING, 0, LPARAM(name.c_str()));
     k.mod = 1;
 }
 
-void OnRemove(const NameListKind& k, HWND dlg) {
+void OnRemove(HWND dlg, NameList& k) {
     int row = int(SendMessageA(List(dlg), LB_GETCURSEL, 0, 0));
     if (row == LB_ERR) return;
     SendMessageA(List(dlg), LB_DELETESTRING, row, 0);
@@ -53,15 +51,17 @@ void OnRemove(const NameListKind& k, HWND dlg) {
 
 // A file that cannot be written keeps the dialog open with its list, so
 // the user learns it and can still leave with "Cancel".
-void OnClose(const NameListKind& k, HWND dlg) {
+void OnClose(HWND dlg, NameList& k) {
     if (k.mod != 0) {
-        if (k.fileName == k.untitled) {
+        if (k.fileName == k.kind.untitled) {
             std::string name;
-            if (SaveDlg(k.filters, k.saveTitle, k.defExt, name, OFN_OVERWRITEPROMPT) != 0) return;
+            if (SaveDlg(k.kind.filters, k.kind.saveTitle, k.kind.defExt, name,
+                        OFN_OVERWRITEPROMPT) != 0)
+                return;
             k.fileName = name;
         }
         if (int err = vs::WriteNameFile(k.fileName, ListRows(List(dlg)))) {
-            vs::ReportWriteFail(boxes, k.fileName, err);
+            vs::ReportWriteFail(k.boxes, k.fileName, err);
             return;
         }
         k.mod = 0;
@@ -69,16 +69,16 @@ void OnClose(const NameListKind& k, HWND dlg) {
     EndDialog(dlg, 0);
 }
 
-INT_PTR OnCommand(const NameListKind& k, HWND dlg, int id) {
+INT_PTR OnCommand(HWND dlg, NameList& k, int id, int) {
     switch (id) {
         case IDOK:
-            OnAdd(k, dlg);
+            OnAdd(dlg, k);
             return TRUE;
         case IDC_NL_REMOVE:
-            OnRemove(k, dlg);
+            OnRemove(dlg, k);
             return TRUE;
         case IDC_NL_CLOSE:
-            OnClose(k, dlg);
+            OnClose(dlg, k);
             return TRUE;
         case IDCANCEL:
             EndDialog(dlg, 0);
@@ -89,15 +89,6 @@ INT_PTR OnCommand(const NameListKind& k, HWND dlg, int id) {
 
 }  // namespace
 
-INT_PTR NameListProc(const NameListKind& k, HWND dlg, UINT msg, WPARAM wp) {
-    INT_PTR brush;
-    if (DlgColor(msg, wp, brush)) return brush;
-    switch (msg) {
-        case WM_INITDIALOG:
-            OnInit(k, dlg);
-            return TRUE;
-        case WM_COMMAND:
-            return OnCommand(k, dlg, LOWORD(wp));
-    }
-    return FALSE;
+void RunNameList(HWND owner, const char* name, NameList& list) {
+    DialogBoxParamA(hInst, name, owner, DialogProc<NameList, OnInit, OnCommand>, LPARAM(&list));
 }

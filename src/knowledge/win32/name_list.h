@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/win32/filedlg.h"
+#include "shell/win32/msgbox.h"
 
 struct NameListKind {
     const char* caption;    // of the empty-name message
@@ -15,10 +16,19 @@ struct NameListKind {
     FileFilters filters;    // of the save dialog asking for a name
     const char* saveTitle;
     const char* defExt;
-    std::string& fileName;
-    int& type;  // 0 new, 1 open
-    int& mod;
     bool identifiers;  // the names are C++ names in the generated sources
 };
 
-INT_PTR NameListProc(const NameListKind& k, HWND dlg, UINT msg, WPARAM wp);
+// The dialog's state (DialogState) for one opening.
+struct NameList {
+    NameList(const NameListKind& kind, const std::string& file, int type)
+        : kind(kind), fileName(file), type(type) {}
+    const NameListKind& kind;
+    std::string fileName;  // Save As on "Close" may rename it
+    int type;              // 0 new, 1 open
+    int mod = 0;
+    BoxReporter boxes;
+};
+
+// Runs the dialog template of that name modally on the list.
+void RunNameList(HWND owner, const char* name, NameList& list);

@@ -2,13 +2,8 @@
 // the order of the file.
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/name_list.h"
-#include "shell/win32/app.h"
-#include "shell/workspace.h"
 
 namespace {
-
-int ResType = 0;  // 0 new, 1 open
-int Resultmod = 0;
 
 const NameListKind& Results() {
     static const NameListKind kind{
@@ -19,21 +14,14 @@ const NameListKind& Results() {
         {{"VORN Result Resource (*.rst)", "*.rst"}, {" All Files (*.*)", "*.*"}},
         "Save Resource As...",
         ".rst",
-        vs::Ws().Hand.ResultFileName,
-        ResType,
-        Resultmod,
         true,
     };
     return kind;
 }
 
-INT_PTR CALLBACK ResultNew(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
-    return NameListProc(Results(), dlg, msg, wp);
-}
-
 }  // namespace
 
-void ResultsDialog(HWND owner, int type) {
-    ResType = type;
-    DialogBoxA(hInst, "RES_BOX", owner, ResultNew);
+void ResultsDialog(HWND owner, const std::string& file, int type) {
+    NameList list{Results(), file, type};
+    RunNameList(owner, "RES_BOX", list);
 }

@@ -5,7 +5,6 @@
 #include "knowledge/knwfiles.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "shell/win32/filedlg.h"
-#include "shell/workspace.h"
 
 void NewKnowledge(HWND frame) {
     std::string name;
@@ -20,8 +19,7 @@ void NewTag(HWND frame) {
 }
 
 void NewResult(HWND frame) {
-    vs::Ws().Hand.ResultFileName = "untitled.rst";
-    ResultsDialog(frame, 0);
+    ResultsDialog(frame, "untitled.rst", 0);
 }
 
 void OpenResource(HWND frame) {
@@ -37,8 +35,7 @@ void OpenResource(HWND frame) {
             TagsDialog(frame, name, 1);
             break;
         case vs::ResourceKind::Results:
-            vs::Ws().Hand.ResultFileName = name;
-            ResultsDialog(frame, 1);
+            ResultsDialog(frame, name, 1);
             break;
         case vs::ResourceKind::Facts:
             FactsBaseDialog(frame, name, 1);

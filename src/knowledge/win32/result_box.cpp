@@ -7,15 +7,16 @@
 #include "shell/win32/msgbox.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
-#include "shell/win32/app.h"
 #include "shell/win32/objects.h"
-#include "shell/workspace.h"
-#include "shell/win32/dlgcolor.h"
 
 namespace {
 
-BoxReporter boxes;
-int CON = 0;  // the edit that last had the focus; 0 before any
+struct OppBox {
+    explicit OppBox(const OppositesRequest& rq) : request(rq) {}
+    OppositesRequest request;
+    BoxReporter boxes;  // owned by the dialog
+    int CON = 0;        // the edit that last had the focus; 0 before any
+};
 
 HWND Results(HWND dlg) {
     return GetDlgItem(dlg, IDC_OP_RESULTS);
@@ -24,30 +25,29 @@ HWND Pairs(HWND dlg) {
     return GetDlgItem(dlg, IDC_OP_PAIRS);
 }
 
-void OnInit(HWND dlg) {
-    boxes.owner = dlg;
-    if (vs::Ws().Hand.AddType != 1) return;
-    AddRows(Results(dlg), vs::ReadNameFile(vs::Ws().Hand.ResultFileName));
+void OnInit(HWND dlg, OppBox& b) {
+    b.boxes.owner = dlg;
+    AddRows(Results(dlg), vs::ReadNameFile(b.request.resultsFile));
     vs::VSSYSTEMS& sys = Systems();
     for (int i = 0; i < sys.OppNum; ++i) AddRow(Pairs(dlg), sys.GetOpp(i));
 }
 
-void OnPickResult(HWND dlg) {
+void OnPickResult(HWND dlg, OppBox& b) {
     int row = int(SendMessageA(Results(dlg), LB_GETCURSEL, 0, 0));
-    if (row != LB_ERR) SetItemText(dlg, CON ? CON : IDC_OP_FIRST, ListRow(Results(dlg), row));
+    if (row != LB_ERR) SetItemText(dlg, b.CON ? b.CON : IDC_OP_FIRST, ListRow(Results(dlg), row));
 }
 
 // The name of an edit, as typed, when the results list holds it in any case.
-bool Defined(HWND dlg, int edit, std::string& name) {
+bool Defined(HWND dlg, OppBox& b, int edit, std::string& name) {
     name = ItemText(dlg, edit, vs::kNameRecord - 1);
     if (FindRow(Results(dlg), name, true) >= 0) return true;
-    boxes.Message("Result not defined", "Add Opposites", vs::kOk | vs::kIconWarning);
+    b.boxes.Message("Result not defined", "Add Opposites", vs::kOk | vs::kIconWarning);
     return false;
 }
 
-void OnAdd(HWND dlg) {
+void OnAdd(HWND dlg, OppBox& b) {
     std::string first, second;
-    if (!Defined(dlg, IDC_OP_FIRST, first) || !Defined(dlg, IDC_OP_SECOND, second)) return;
+    if (!Defined(dlg, b, IDC_OP_FIRST, first) || !Defined(dlg, b, IDC_OP_SECOND, second)) return;
     std::string pair = first + '\t' + second;
     if (FindRow(Pairs(dlg), pair, false) >= 0) return;
     AddRow(Pairs(dlg), pair);
@@ -66,17 +66,17 @@ void OnClose(HWND dlg) {
     EndDialog(dlg, 0);
 }
 
-INT_PTR OnCommand(HWND dlg, int id, int code) {
+INT_PTR OnCommand(HWND dlg, OppBox& b, int id, int code) {
     switch (id) {
         case IDC_OP_FIRST:
         case IDC_OP_SECOND:
-            if (code == EN_SETFOCUS) CON = id;
+            if (code == EN_SETFOCUS) b.CON = id;
             return TRUE;
         case IDC_OP_RESULTS:
-            if (code == LBN_DBLCLK) OnPickResult(dlg);
+            if (code == LBN_DBLCLK) OnPickResult(dlg, b);
             return TRUE;
         case IDC_OP_ADD:
-            OnAdd(dlg);
+            OnAdd(dlg, b);
             return TRUE;
         case IDC_OP_REMOVE:
             OnRemove(dlg);
@@ -93,19 +93,7 @@ INT_PTR OnCommand(HWND dlg, int id, int code) {
 
 }  // namespace
 
-static INT_PTR CALLBACK OppAdd(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
-    INT_PTR brush;
-    if (DlgColor(msg, wp, brush)) return brush;
-    switch (msg) {
-        case WM_INITDIALOG:
-            OnInit(dlg);
-            return TRUE;
-        case WM_COMMAND:
-            return OnCommand(dlg, LOWORD(wp), HIWORD(wp));
-    }
-    return FALSE;
-}
-
-void ResultBoxDialog(HWND owner) {
-    DialogBoxA(hInst, "RESULT_BOX", owner, OppAdd);
+void OppositesDialog(HWND owner, const OppositesRequest& rq) {
+    OppBox box{rq};
+    RunDialog("Result_Box", owner, DialogProc<OppBox, OnInit, OnCommand>, box);
 }

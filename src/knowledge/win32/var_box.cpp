@@ -4,8 +4,6 @@
 #include "knowledge/win32/dlg_helpers.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
-#include "shell/win32/app.h"
-#include "shell/win32/dlgcolor.h"
 #include "shell/win32/msgbox.h"
 #include "shell/win32/objects.h"
 #include "shell/workspace.h"
@@ -51,7 +49,6 @@ void OnPickDde(HWND dlg) {
 void OnLoad(HWND dlg, VarBox& b) {
     std::string path;
     if (!AskDdeItemFile(path)) return;
-    vs::Ws().Hand.DDEIKnw = path;
     b.vars.LoadDde(path);
     ShowRows(Dde(dlg), b.vars.dde);
 }
@@ -98,29 +95,15 @@ INT_PTR OnCommand(HWND dlg, VarBox& b, int id, int code) {
     return FALSE;
 }
 
-INT_PTR CALLBACK VarNew(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
-    INT_PTR brush;
-    if (DlgColor(msg, wp, brush)) return brush;
-    VarBox* b = DialogState<VarBox>(dlg, msg, lp);
-    if (!b) return FALSE;
-    switch (msg) {
-        case WM_INITDIALOG:
-            OnInit(dlg, *b);
-            return TRUE;
-        case WM_COMMAND:
-            return OnCommand(dlg, *b, LOWORD(wp), HIWORD(wp));
-        // Unlike "Cancel", the close box leaves no working copy pending.
-        case WM_CLOSE:
-            b->vars.Abandon();
-            EndDialog(dlg, 0);
-            return TRUE;
-    }
-    return FALSE;
+// Unlike "Cancel", the close box leaves no working copy pending.
+void OnCloseBox(HWND dlg, VarBox& b) {
+    b.vars.Abandon();
+    EndDialog(dlg, 0);
 }
 
 }  // namespace
 
 void LocalVarsDialog(HWND owner) {
     VarBox box;
-    DialogBoxParamA(hInst, "VAR_BOX", owner, VarNew, LPARAM(&box));
+    RunDialog("Var_Box", owner, DialogProc<VarBox, OnInit, OnCommand, OnCloseBox>, box);
 }

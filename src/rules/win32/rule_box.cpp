@@ -9,6 +9,7 @@
 #include "rules/win32/edit_rules_text.h"
 #include "rules/win32/rules_ids.h"
 #include "shell/win32/app.h"
+#include "shell/win32/dialogs.h"
 #include "shell/win32/dlgcolor.h"
 #include "shell/win32/editor.h"
 #include "shell/win32/filedlg.h"
@@ -35,7 +36,7 @@ struct RuleBox {
           text(window),
           list(GetDlgItem(dlg, IDC_RB_RULES)),
           boxes(dlg),
-          ed(text, list, vs::Ws().Hand.Rules, boxes) {}
+          ed(text, list, vs::Ws().Rules, boxes) {}
     HWND dlg;
     EditRulesText text;
     ListBoxLines list;
@@ -53,7 +54,7 @@ void ShowRuleText(RuleBox& b, const std::string& text) {
     SetDlgItemTextA(b.dlg, IDC_RB_RULENUM, text.c_str());
 }
 void ShowRuleNum(RuleBox& b) {
-    ShowRuleText(b, "Rule " + std::to_string(vs::Ws().Hand.Rules.RuleNum));
+    ShowRuleText(b, "Rule " + std::to_string(vs::Ws().Rules.RuleNum));
 }
 
 bool AskRulesName(std::string& name) {
@@ -300,6 +301,7 @@ void BringForward() {
 }  // namespace
 
 void RuleBoxDialog(HWND owner) {
+    if (HookedDialog("Rule_Box", owner, {})) return;
     if (openBox) {
         BringForward();
         return;
@@ -324,7 +326,7 @@ void Rules(HWND frame) {
         return;
     }
     // The other windows stay as they are: nobody asked to close them.
-    vs::RulesState& st = vs::Ws().Hand.Rules;
+    vs::RulesState& st = vs::Ws().Rules;
     st.RuleFile = vs::kUntitledRules;
     st.RuleSize = vs::kUntitledIndex;
     vs::Ws().EditRule = 1;

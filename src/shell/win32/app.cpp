@@ -4,6 +4,7 @@ HINSTANCE hInst = nullptr;
 HWND hFrame = nullptr;
 HWND hMdiC = nullptr;
 HWND hTool = nullptr;
+HWND hTips = nullptr;
 HWND hMessage = nullptr;
 HWND hDeep = nullptr;
 HWND hTests = nullptr;
@@ -11,6 +12,8 @@ HWND hRulesText = nullptr;
 int nt = 0;
 int EDC_ID = 50;
 DWORD Errval = 0;
+bool fromToolbar = false;
+bool exiting = false;
 const char* const kAppTitle = "VornStudio 2.0a";
 
 void ResetHandles() {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/win32/commands.h"
+#include "shell/win32/commands.h"
 #include "rules/findingplace.h"
 #include "shell/win32/app.h"
 #include "shell/win32/editor.h"

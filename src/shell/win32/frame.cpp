@@ -6,12 +6,11 @@
 
 #include "build/win32/build_commands.h"
 #include "knowledge/win32/knowledge_dialogs.h"
-#include "model/win32/commands.h"
-#include "model/win32/editing.h"
+#include "shell/win32/commands.h"
+#include "shell/win32/editing.h"
 #include "rules/win32/commands.h"
 #include "shell/win32/app.h"
 #include "shell/win32/childwnd.h"
-#include "shell/win32/dialogs.h"
 #include "shell/win32/dlgcolor.h"
 #include "shell/win32/editor.h"
 #include "shell/win32/frame.h"
@@ -31,8 +30,6 @@ namespace {
 const char kCredits[] = "VornStudio 2.0a - thank you for building expert systems with us.";
 
 LRESULT CALLBACK WindowFunc(HWND, UINT, WPARAM, LPARAM);
-
-bool fromToolbar = false;  // the command being run came from a toolbar button
 
 // Laid out from the frame's client area: the toolbar band at the top, when
 // there is one, and the MDI client in the rest, 34 pixels below it.
@@ -159,13 +156,6 @@ void CompileCmd(HWND f) {
 void MdiCmd(UINT msg, WPARAM wp) {
     SendMessageA(hMdiC, msg, wp, 0);
 }
-
-// The dialogs that commands open by template name.
-const NamedDialog kDialogs[] = {
-    {"Add_Box", "Add Resource", AddBoxDialog},  {"Result_Box", "Result/Opposite", ResultBoxDialog},
-    {"Var_Box", "Local Vars", LocalVarsDialog}, {"Init_Box", "Init Facts", InitFactsDialog},
-    {"Dde_Box", "DDE Items", DdeDialog},        {"Rule_Box", "The rule editor", RuleBoxDialog},
-};
 
 struct Route {
     int id;
@@ -314,7 +304,6 @@ bool RegisterVsClasses(HINSTANCE inst) {
         {"Manual", ManualFunc, MAKEINTRESOURCEA(IDI_MESSAGE), GRAY_BRUSH, nullptr},
         {"Buttons", MdiFunc5, nullptr, LTGRAY_BRUSH, nullptr},
     };
-    SetDialogTable(kDialogs);
     const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     const int smallX = GetSystemMetrics(SM_CXSMICON), smallY = GetSystemMetrics(SM_CYSMICON);
     for (const auto& c : classes) {
@@ -355,8 +344,6 @@ void ProjectBegin(HWND frame) {
 }
 
 namespace {
-
-bool exiting = false;  // an exit sequence is running (its questions have no owner)
 
 // The editor windows, the top-most first, then the others from the top.
 std::vector<HWND> EditorWindows() {

@@ -82,11 +82,9 @@ bool CommonControls() {
     return ready;
 }
 
-HWND tips = nullptr;
-
 void OnDestroy(HWND w) {
-    if (tips) DestroyWindow(tips);
-    tips = nullptr;
+    if (hTips) DestroyWindow(hTips);
+    hTips = nullptr;
     for (HBITMAP& pic : pictures) {
         if (pic) DeleteObject(pic);
         pic = nullptr;
@@ -101,11 +99,11 @@ std::span<const ToolButton> ToolButtons() {
 }
 
 HWND ToolbarTips(HWND toolbar) {
-    if (tips || !CommonControls()) return tips;
-    tips = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, toolbar, nullptr, hInst,
-                           nullptr);
-    if (!tips) return nullptr;
+    if (hTips || !CommonControls()) return hTips;
+    hTips = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, toolbar, nullptr, hInst,
+                            nullptr);
+    if (!hTips) return nullptr;
     for (const auto& b : kButtons) {
         std::string text = MenuText(GetParent(toolbar), b.command);
         TOOLINFOA ti{};
@@ -114,9 +112,9 @@ HWND ToolbarTips(HWND toolbar) {
         ti.hwnd = toolbar;
         ti.uId = UINT_PTR(GetDlgItem(toolbar, b.id));
         ti.lpszText = text.data();
-        SendMessageA(tips, TTM_ADDTOOLA, 0, LPARAM(&ti));
+        SendMessageA(hTips, TTM_ADDTOOLA, 0, LPARAM(&ti));
     }
-    return tips;
+    return hTips;
 }
 
 LRESULT CALLBACK MdiFunc5(HWND w, UINT msg, WPARAM wp, LPARAM lp) {

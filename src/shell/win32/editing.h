@@ -6,11 +6,21 @@
 #include <windows.h>
 
 enum class Edited { Project, System };
-// Runs the owner-less dialog of that name on the object, marking it busy
-// meanwhile.
-void ShowEditingDialog(Edited what, const char* name);
+// Marks the object busy while it lives: the owner-less dialog of that
+// template name is editing it.
+class Editing {
+  public:
+    Editing(Edited what, const char* dialog);
+    ~Editing();
+    Editing(const Editing&) = delete;
+    Editing& operator=(const Editing&) = delete;
+
+  private:
+    Edited what_;
+    int shared_;
+};
 bool IsBusy(Edited what);
 // True (after a beep) when the object is busy, or when the dialog about to be
-// opened shares its hand-over values with one that is open ("Add_Box" and
-// "Result_Box" both read AddType), whichever object that one edits.
+// opened is one of the resource lists ("Add_Box" and "Result_Box", one of
+// them open at a time), whichever object the open one edits.
 bool Refused(Edited what, const char* opening = nullptr);

@@ -1,8 +1,8 @@
 // The "VORN &Project" commands and the project window's double click.
-#include "model/win32/commands.h"
-#include "model/win32/editing.h"
+#include "knowledge/win32/knowledge_dialogs.h"
+#include "shell/win32/commands.h"
+#include "shell/win32/editing.h"
 #include "shell/win32/app.h"
-#include "shell/win32/dialogs.h"
 #include "shell/win32/editor.h"
 #include "shell/win32/filedlg.h"
 #include "shell/win32/menu.h"
@@ -46,13 +46,15 @@ bool StillOpen(vs::WindowRef window) {
     return Project().VORNState == 1 && Project().GetHwnd() == window;
 }
 
-// "Add_Box" in results mode for the result file in ResulFile.
-void EditResults(HWND frame) {
+// Add Resource, owner-less, on the results of that file.
+void EditResults(HWND frame, const std::string& resultsFile) {
     vs::VSPROJECT& p = Project();
     vs::WindowRef window = p.GetHwnd();
     p.GetResName(vs::Ws().WorkPath);
-    vs::Ws().Hand.AddType = 1;
-    ShowEditingDialog(Edited::Project, "Add_Box");
+    {
+        Editing busy(Edited::Project, "Add_Box");
+        AddResourceDialog(nullptr, {AddResourceRequest::Kind::Results, resultsFile});
+    }
     if (StillOpen(window)) EnableMenu(frame, 1);
 }
 
@@ -177,13 +179,13 @@ void AddDDE(HWND frame) {
 }
 
 void AddResult(HWND frame) {
-    if (Refused(Edited::Project, "Add_Box")) return;  // an open one still reads ResulFile
-    vs::Ws().Hand.ResulFile.clear();
+    if (Refused(Edited::Project, "Add_Box")) return;
     if (!NeedProject(frame, "Add Result")) return;
     vs::WindowRef window = Project().GetHwnd();
+    std::string path;
     if (AskOpen({{"VORN Result Files (*.rst)", "*.rst"}, {" All Files (*.*)", "*.*"}},
-                "Open VORN Result", ".rst", vs::Ws().Hand.ResulFile))
-        EditResults(frame);
+                "Open VORN Result", ".rst", path))
+        EditResults(frame, path);
     if (StillOpen(window)) Project().VORNmod = 1;
 }
 
@@ -221,14 +223,11 @@ void EditItem(int, const std::string&) {
             if (Systems().EngineState != 1) OpenSystemFile(hFrame, path);
             break;
         case 4:
-            vs::Ws().Hand.DDEType = 1;
-            vs::Ws().Hand.DDEFileName = path;
-            ShowDialog("Dde_Box", nullptr);
+            DdeDialog(nullptr, {path, true});
             break;
         case 5:
             if (Refused(Edited::Project, "Add_Box")) return;
-            vs::Ws().Hand.ResulFile = path;
-            EditResults(hFrame);
+            EditResults(hFrame, path);
             break;
     }
 }

@@ -1,8 +1,9 @@
 // The "VORN &Systems" commands and the system window's double click.
 #include "core/paths.h"
-#include "model/win32/commands.h"
-#include "model/win32/editing.h"
-#include "shell/win32/dialogs.h"
+#include "knowledge/win32/knowledge_dialogs.h"
+#include "rules/win32/commands.h"
+#include "shell/win32/commands.h"
+#include "shell/win32/editing.h"
 #include "shell/win32/editor.h"
 #include "shell/win32/filedlg.h"
 #include "shell/win32/mdi.h"
@@ -34,11 +35,15 @@ bool StillOpen(vs::WindowRef window) {
     return Systems().EngineState == 1 && Systems().GetHwnd() == window;
 }
 
-// Runs an owner-less dialog on the system; then, when the same system is
-// still open, switches group 6 (and 8 with facts).
-void EditSystem(HWND frame, const char* dialog, bool facts) {
+// Runs an owner-less dialog (of that template name) on the system; then,
+// when the same system is still open, switches group 6 (and 8 with facts).
+template <class Run>
+void EditSystem(HWND frame, const char* dialog, bool facts, Run run) {
     vs::WindowRef window = Systems().GetHwnd();
-    ShowEditingDialog(Edited::System, dialog);
+    {
+        Editing busy(Edited::System, dialog);
+        run();
+    }
     if (!StillOpen(window)) return;
     EnableMenu(frame, 6);
     if (facts && Systems().KnwBool()) EnableMenu(frame, 8);
@@ -147,7 +152,7 @@ void AddLocalVar(HWND frame) {
     if (!NeedSystem(frame, "Add System Local Var") || Refused(Edited::System)) return;
     vs::WindowRef window = Systems().GetHwnd();
     Systems().GetVarName(vs::Ws().WorkPath);
-    ShowDialog("Var_Box", frame);
+    LocalVarsDialog(frame);
     if (StillOpen(window)) EnableMenu(frame, 6);
 }
 
@@ -167,12 +172,11 @@ void AddHeader(HWND frame) {
 }
 
 void AddOpposite(HWND frame) {
-    if (Refused(Edited::System, "Result_Box")) return;  // an open one still reads ResultFileName
-    vs::Ws().Hand.ResultFileName.clear();
+    if (Refused(Edited::System, "Result_Box")) return;
     if (!NeedSystem(frame, "Add Opposite")) return;
-    if (!AskOpen(kRstFilters, "Add Opposites", ".rst", vs::Ws().Hand.ResultFileName)) return;
-    vs::Ws().Hand.AddType = 1;
-    EditSystem(frame, "Result_Box", false);
+    std::string path;
+    if (!AskOpen(kRstFilters, "Add Opposites", ".rst", path)) return;
+    EditSystem(frame, "Result_Box", false, [&] { OppositesDialog(nullptr, {path}); });
 }
 
 void AddKnow(HWND frame) {
@@ -183,14 +187,14 @@ void AddKnow(HWND frame) {
                  "Open VORN Facts", ".fac", path))
         return;
     s.KnowName = path;
-    vs::Ws().Hand.AddType = 2;
     s.KTypeName = vs::Companion(path, ".typ");
-    EditSystem(frame, "Add_Box", true);
+    EditSystem(frame, "Add_Box", true, [] {
+        AddResourceDialog(nullptr, {AddResourceRequest::Kind::Facts, ""});
+    });
 }
 
 void AddRules(HWND frame) {
     vs::VSSYSTEMS& s = Systems();
-    vs::Ws().Hand.RulesFile.clear();
     if (!NeedSystem(frame, "Add Rules") || Refused(Edited::System)) return;
     if (s.RuleState == 1) {
         Say(frame, "There is An Opened Rule File", "Add Rules");
@@ -234,11 +238,12 @@ void KnowValue(HWND frame) {
         Say(frame, "There is not Facts", "Init Knowledge Base");
         return;
     }
+    std::string dde;
     if (!AskOpen({{" DDE Files (*.dde)", "*.dde"}, {"All Files (*.*)", "*.*"}}, "Open DDE File",
-                 ".dde", vs::Ws().Hand.DDEIKnw, OFN_CREATEPROMPT))
+                 ".dde", dde, OFN_CREATEPROMPT))
         return;
     s.GetInitName(vs::Ws().WorkPath);
-    ShowDialog("Init_Box", frame);
+    InitFactsDialog(frame, {dde});
 }
 
 void EditItem2(int, const std::string&) {
@@ -252,10 +257,10 @@ void EditItem2(int, const std::string&) {
             // so the open one is brought forward.
             if (vs::Ws().EditRule != 1) {
                 OpenEdit(path.c_str());
-                vs::Ws().Hand.Rules.RuleFile = path;
-                vs::Ws().Hand.Rules.RuleSize = vs::Companion(path, ".siz");
+                vs::Ws().Rules.RuleFile = path;
+                vs::Ws().Rules.RuleSize = vs::Companion(path, ".siz");
             }
-            ShowDialog("Rule_Box", GetFrame());
+            RuleBoxDialog(GetFrame());
             break;
         case 4:
             OpenEdit(path.c_str());
@@ -263,7 +268,10 @@ void EditItem2(int, const std::string&) {
         case 5:
             if (Refused(Edited::System)) return;
             s.GetVarName(vs::Ws().WorkPath);
-            ShowEditingDialog(Edited::System, "Var_Box");
+            {
+                Editing busy(Edited::System, "Var_Box");
+                LocalVarsDialog(nullptr);
+            }
             break;
     }
 }
