@@ -1,6 +1,7 @@
 // The compiler driver: its two tool runs answered in-process, and the real
 // vornbcc.exe building a tiny program with the bcc32 and brc32 stand-ins.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -360,6 +361,7 @@ class DriverProcess {
         }
     }
     bool Running() const { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
+    DWORD Pid() const { return pi_.dwProcessId; }
     DWORD Close() {
         PostMessageA(Window(), WM_CLOSE, 0, 0);
         if (WaitForSingleObject(pi_.hProcess, 60000) != WAIT_OBJECT_0) return DWORD(-1);
@@ -373,6 +375,40 @@ class DriverProcess {
     PROCESS_INFORMATION pi_{};
     HWND window_ = nullptr;
 };
+
+// The first process that `parent` started, or 0.
+DWORD ChildOf(DWORD parent) {
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snap == INVALID_HANDLE_VALUE) return 0;
+    PROCESSENTRY32 e{};
+    e.dwSize = sizeof e;
+    DWORD child = 0;
+    for (BOOL more = Process32First(snap, &e); more && !child; more = Process32Next(snap, &e))
+        if (e.th32ParentProcessID == parent && e.th32ProcessID != parent) child = e.th32ProcessID;
+    CloseHandle(snap);
+    return child;
+}
+
+// The driver's window of that process, hidden or not, or null.
+HWND DriverWindowOf(DWORD pid) {
+    struct Search {
+        DWORD pid;
+        HWND found;
+    } s{pid, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            DWORD p = 0;
+            GetWindowThreadProcessId(w, &p);
+            char cls[8] = "";
+            GetClassNameA(w, cls, sizeof cls);
+            if (p != s->pid || std::string(cls) != "CM") return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        LPARAM(&s));
+    return s.found;
+}
 
 DWORD RunAndWait(const std::string& program) {
     STARTUPINFOA si{};
@@ -448,6 +484,47 @@ TEST_F(Driver, VornbccShowsTheCompilersErrorsAndStopsThere) {
                                Sub("proj") + "\\apitiny.exe was not changed.\r\n"))
         << text;
     EXPECT_EQ(GetFileAttributesA((Sub("proj") + "\\apitiny.exe").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// The window answers while a tool runs, however long: here the "bcc32" is
+// a copy of the driver, which, given the compiler's arguments, refuses them
+// and runs until the test closes its window. Its end with a failure then
+// stops the build.
+TEST_F(Driver, TheWindowAnswersWhileAToolRuns) {
+    WriteTinyProject(Sub("vorn"), Sub("proj"), Sub("inc"));
+    const std::string tools = Sub("slow");
+    std::filesystem::create_directories(tools);
+    ASSERT_TRUE(CopyFileA(ZPath(VORNBCC_EXE).c_str(), (tools + "\\bcc32.exe").c_str(), FALSE));
+    DriverProcess driver(ZPath(VORNBCC_EXE) + " " + Line("tinyR.cpp", Sub("inc"), tools).substr(8));
+    ASSERT_TRUE(driver.Started());
+    HWND tool = nullptr;
+    for (int i = 0; i < 600 && !tool && driver.Running(); ++i, Sleep(100))
+        if (DWORD child = ChildOf(driver.Pid())) tool = DriverWindowOf(child);
+    ASSERT_NE(tool, nullptr) << "the slow bcc32 did not start";
+
+    HWND edit = FindWindowExA(driver.Window(), nullptr, "EDIT", nullptr);
+    char text[256] = "";
+    DWORD_PTR n = 0;
+    const bool answered =
+        SendMessageTimeoutA(edit, WM_GETTEXT, sizeof text, LPARAM(text), SMTO_NORMAL, 20000, &n);
+    EXPECT_TRUE(IsWindow(tool));  // still running
+    // The tool wrote nothing: the last line will be the only one.
+    PostMessageA(tool, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(answered) << "the driver's window does not answer while bcc32 runs";
+    EXPECT_STREQ(text, "Compiling VornStudio Project...");
+
+    const std::string failed = "Build failed: bcc32 ended with status 1, brc32 was not run. " +
+                               Sub("proj") + "\\apitiny.exe was not changed.\r\n";
+    std::string end;
+    for (int i = 0; i < 600 && end != failed && driver.Running(); ++i, Sleep(100)) {
+        end.assign(1024, '\0');
+        if (!SendMessageTimeoutA(edit, WM_GETTEXT, end.size(), LPARAM(end.data()), SMTO_NORMAL,
+                                 20000, &n))
+            n = 0;
+        end.resize(n);
+    }
+    EXPECT_EQ(end, failed);
+    EXPECT_EQ(driver.Close(), 1u);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The exit sequence: its questions, what each answer saves or keeps.
+#include <filesystem>
+
 #include "shell/win32/app.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/msgbox.h"
@@ -104,20 +106,32 @@ TEST_F(ExitSequence, CancelAnywhereKeepsEverythingOpen) {
     }
 }
 
-// The window asked about is brought forward while its question is up.
-TEST_F(ExitSequence, TheEditorAskedAboutIsInFront) {
+// The window asked about is brought forward while its question is up: the
+// project's, the system's, an editor's below another.
+TEST_F(ExitSequence, TheWindowAskedAboutIsInFront) {
     Start();
+    OpenModifiedProject(Path("p.vrn"));
+    vs::VSSYSTEMS& sys = Systems();
+    sys.NameSys(Path("s.lse"));
+    ASSERT_EQ(sys.CreateSys(), 0);
+    sys.EngineState = 1;
+    sys.Engmod = 1;
     HWND below = MakeEditor(Path("below.cpp").c_str(), "below", true);
     HWND top = MakeEditor(Path("top.cpp").c_str(), "top", false);
     std::vector<HWND> inFront;
+    answers = {IDNO, IDNO, IDCANCEL};
     SetMessageBoxHook([&](HWND, const std::string& text, const std::string& caption, UINT) {
         shown.push_back({text, caption, 0});
         inFront.push_back(GetMdi());
-        return IDCANCEL;
+        int a = answers.front();
+        answers.pop_front();
+        return a;
     });
     Exit();
-    EXPECT_EQ(Questions(), std::vector<std::string>{FileQuestion(Path("below.cpp"))});
-    EXPECT_EQ(inFront, std::vector<HWND>{below});
+    EXPECT_EQ(Questions(),
+              (std::vector<std::string>{CloseQuestion(Path("p.vrn")), SystemQuestion(Path("s.lse")),
+                                        FileQuestion(Path("below.cpp"))}));
+    EXPECT_EQ(inFront, (std::vector<HWND>{HWND(Project().GetHwnd()), HWND(sys.GetHwnd()), below}));
     EXPECT_TRUE(IsWindow(top));
 }
 
@@ -259,4 +273,91 @@ TEST_F(ExitSequence, TheSystemMenuCloseRunsTheSequence) {
     Pump();
     EXPECT_TRUE(FrameAlive());
     EXPECT_EQ(Questions(), std::vector<std::string>{CloseQuestion(Path("p.vrn"))});
+}
+
+namespace {
+
+// A visible top-level window of that process, class and caption (any caption
+// when null), other than `not_this`; or null.
+HWND WindowOf(DWORD pid, const char* cls, const char* caption, HWND not_this = nullptr) {
+    struct Search {
+        DWORD pid;
+        const char *cls, *caption;
+        HWND not_this, found;
+    } s{pid, cls, caption, not_this, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            DWORD p = 0;
+            GetWindowThreadProcessId(w, &p);
+            char c[32] = "", text[128] = "";
+            GetClassNameA(w, c, sizeof c);
+            GetWindowTextA(w, text, sizeof text);
+            if (p != s->pid || w == s->not_this || std::string(c) != s->cls ||
+                (s->caption && std::string(text) != s->caption) || !IsWindowVisible(w))
+                return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        LPARAM(&s));
+    return s.found;
+}
+
+}  // namespace
+
+// The program itself, from its About box to its end: the closing box comes
+// once, and the program ends when it is answered.
+TEST(ExitProgram, TheClosingBoxComesOnce) {
+    char tmp[MAX_PATH];
+    GetTempPathA(sizeof tmp, tmp);
+    const std::string dir =
+        std::string(tmp) + "vs_exit_program_" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(dir.c_str(), nullptr);
+    std::string cmd = std::string("Z:") + VORNSTUDIO_EXE;
+    for (char& c : cmd)
+        if (c == '/') c = '\\';
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               dir.c_str(), &si, &pi))
+        << GetLastError();
+    auto running = [&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT; };
+    // Each wait below ends with what it waits for or with the program's end;
+    // a minute is the limit for a loaded machine.
+    auto waitFor = [&](const std::function<HWND()>& find) {
+        HWND w = nullptr;
+        for (int i = 0; i < 600 && !w && running(); ++i, Sleep(100)) w = find();
+        return w;
+    };
+    const DWORD pid = pi.dwProcessId;
+    HWND about = waitFor([&] { return WindowOf(pid, "#32770", "About VornStudio"); });
+    ASSERT_NE(about, nullptr) << "no About box";
+    PostMessageA(about, WM_COMMAND, IDOK, 0);
+    HWND frame = waitFor([&] {
+        HWND f = WindowOf(pid, "VornStudioWin", nullptr);
+        return f && IsWindowEnabled(f) ? f : nullptr;
+    });
+    ASSERT_NE(frame, nullptr) << "no frame after the About box";
+    PostMessageA(frame, WM_COMMAND, MAKEWPARAM(IDM_EXIT, 0), 0);
+
+    int boxes = 0;
+    for (HWND box = nullptr;;) {
+        box = waitFor([&] { return WindowOf(pid, "#32770", "VornStudio", box); });
+        if (!box) break;  // the program ended
+        ++boxes;
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        for (int i = 0; i < 600 && IsWindow(box); ++i) Sleep(100);
+        if (boxes > 2) break;
+    }
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
+    DWORD code = DWORD(-1);
+    GetExitCodeProcess(pi.hProcess, &code);
+    if (running()) TerminateProcess(pi.hProcess, 9);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(code, 0u);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "build/win32/build_ids.h"
 #include "commands_fixture.h"
 #include "shell/win32/help.h"
 #include "shell/win32/mdi.h"
@@ -411,8 +412,17 @@ TEST_F(Frame, WithoutABrowserHelpShowsTheManualInAWindowOfItsOwn) {
     EXPECT_TRUE(GetWindowLongA(edit, GWL_STYLE) & ES_READONLY);
     EXPECT_EQ(shownLines(edit, 1), std::vector<std::string>{"14. Commands"});
 
+    // The tools dialog's Help button: the same window, at its section.
     MakeEditor("notes.cpp", "", false);
-    OpenHelp(frame, 93);
+    EXPECT_TRUE(InDialog(
+        "Compile Tools",
+        [](HWND dlg) {
+            SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_TB_HELP, BN_CLICKED),
+                         LPARAM(GetDlgItem(dlg, IDC_TB_HELP)));
+            SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                         LPARAM(GetDlgItem(dlg, IDCANCEL)));
+        },
+        [&] { Command(IDM_TOOLS); }));
     EXPECT_EQ(manualWindows(), std::vector<HWND>{m});
     EXPECT_EQ(GetMdi(), m);
     EXPECT_EQ(shownLines(edit, 1), std::vector<std::string>{"13. Tool settings"});

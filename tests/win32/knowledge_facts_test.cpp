@@ -197,9 +197,13 @@ TEST_F(KnowledgeFacts, AClickPicksTheTypeAndBadNumbersAreRefused) {
     WriteFacts("plant.fac", {Fact("A", 1)});
     OnDialog("Facts Base", [&](HWND dlg) {
         Type(dlg, IDC_KN_NAME, "Level");
-        SelectRow(dlg, IDC_KN_TYPES, 2);
-        SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_KN_TYPES, LBN_SELCHANGE),
-                     LPARAM(GetDlgItem(dlg, IDC_KN_TYPES)));
+        // One click of the mouse on the third type.
+        HWND types = GetDlgItem(dlg, IDC_KN_TYPES);
+        RECT row{};
+        ASSERT_NE(SendMessageA(types, LB_GETITEMRECT, 2, LPARAM(&row)), LB_ERR);
+        const LPARAM at = MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+        SendMessageA(types, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(types, WM_LBUTTONUP, 0, at);
         EXPECT_EQ(Text(dlg, IDC_KN_TYPE), "ACTION");
 
         struct {

@@ -201,11 +201,11 @@ class PlantWorkbench : public Workbench {
 const char* const kOutputFile = "c:\\cres.txt";
 
 // The README's path in the real workbench: open the project, Debug, open the
-// rules through the rule editor, add a rule, save, Compile with the real
-// driver and the stand-ins, Execute: the program's window shows the new
-// rule's output. Then a rule that does not compile: Compile shows the
-// failure and leaves the program as it was, Execute runs nothing and says
-// why.
+// rules through the rule editor, add a rule with its Rule and EndRule
+// buttons, save, Compile with the real driver and the stand-ins, Execute:
+// the program's window shows the new rule's output. Then a rule that does
+// not compile: Compile shows the failure and leaves the program as it was,
+// Execute runs nothing and says why.
 TEST_F(PlantWorkbench, TheReadmePathFromAnEditedRuleToItsOutput) {
     dialogAnswers.push_back({true, proj + "\\plant.vrn", 0});
     Command(IDM_OPENVORN);
@@ -236,9 +236,20 @@ TEST_F(PlantWorkbench, TheReadmePathFromAnEditedRuleToItsOutput) {
                 std::string text(size_t(GetWindowTextLengthA(edit)) + 1, '\0');
                 text.resize(size_t(GetWindowTextA(edit, text.data(), int(text.size()))));
                 ASSERT_NE(text.find("Rule 5"), std::string::npos) << text;
-                text += "Rule 1\r\nIf 1 Then\r\n\t" + body + "\r\nEndIf\r\nEndRule\r\n";
-                SetWindowTextA(edit, text.c_str());
-                SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
+                // The caret after the last line, where a click puts it; the
+                // header and the end from the buttons, the body typed between.
+                auto click = [dlg](int id) {
+                    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                                 LPARAM(GetDlgItem(dlg, id)));
+                };
+                SendMessageA(edit, EM_SETSEL, text.size(), text.size());
+                click(IDC_RB_RULE);
+                const std::string typed = "If 1 Then\r\n\t" + body + "\r\nEndIf";
+                SendMessageA(edit, EM_REPLACESEL, TRUE, LPARAM(typed.c_str()));
+                click(IDC_RB_ENDRULE);
+                std::string added(size_t(GetWindowTextLengthA(edit)) + 1, '\0');
+                added.resize(size_t(GetWindowTextA(edit, added.data(), int(added.size()))));
+                EXPECT_TRUE(added.ends_with("\r\n" + typed + "\r\nEndRule\r\n")) << added;
                 SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDM_RB_SAVE, 0), 0);
                 SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDM_RB_CLOSE, 0), 0);
             },
