@@ -15,7 +15,7 @@
 #include "core/fileio.h"
 #include "core/fixed.h"
 #include "core/hostpath.h"
-#include "model/vsproject.h"
+#include "model/projectdoc.h"
 #include "model/vssystems.h"
 #include "rules/rulesfile.h"
 
@@ -741,15 +741,13 @@ bool CheckSystem(const std::string& systemPath, const ResultSet& results, CheckS
     return true;
 }
 
-int CheckProject(const VSPROJECT& pro, CheckSink& sink, CheckProgress& progress,
+int CheckProject(const ProjectFiles& pro, CheckSink& sink, CheckProgress& progress,
                  std::string* failedSystem, const CheckOptions& opt) {
     progress.ProjectPath(pro.VORNName);
     // Read once for the whole check, not once per opposite pair.
-    const ResultSet results = ReadResults(pro.CurrentResults());
+    const ResultSet results = ReadResults(pro.Results);
 
-    const int n = std::clamp(pro.EngNum, 0, 8);
-    for (int i = 1; i <= n; ++i) {
-        const std::string path = pro.EngineNames[i];
+    for (const std::string& path : pro.Engines) {
         if (!CheckSystem(path, results, sink, progress, opt)) {
             if (failedSystem) *failedSystem = path;
             return -1;

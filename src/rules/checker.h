@@ -11,7 +11,7 @@
 
 namespace vs {
 
-class VSPROJECT;
+struct ProjectFiles;
 
 constexpr int kKeywords = 19;
 extern const char* const kKeyword[kKeywords];
@@ -101,7 +101,7 @@ bool CheckSystem(const std::string& systemPath, const ResultSet& results, CheckS
 // The check run by the dialog's "Ok": every system of the project in its
 // order. Returns 0, or -1 when a system file could not be opened (its path
 // in failedSystem); the lines listed up to then stay.
-int CheckProject(const VSPROJECT& pro, CheckSink& sink, CheckProgress& progress,
+int CheckProject(const ProjectFiles& pro, CheckSink& sink, CheckProgress& progress,
                  std::string* failedSystem = nullptr, const CheckOptions& opt = {});
 
 }  // namespace vs

@@ -26,7 +26,7 @@ extern char** environ;
 #include "build/rulesgen.h"
 #include "core/fileio.h"
 #include "core/fixed.h"
-#include "model/vsproject.h"
+#include "model/projectdoc.h"
 #include "model/vssystems.h"
 #include "vorn/cases.h"
 #include "vorn/commands.h"
@@ -60,10 +60,8 @@ bool WriteText(const std::string& path, const std::string& text) {
 }
 
 int OpenProject(const std::string& file, Project& p) {
-    ScriptedReporter quiet;
-    VectorHost host;
-    VSPROJECT pro(quiet, host);
-    if (pro.OpenPro(FitField(file)) != 0 || pro.VORNState != 1) {
+    ProjectDoc pro;
+    if (OpenProjectDoc(FitField(file), pro) != 0) {
         Fail(file + ": Open Error");
         return 2;
     }

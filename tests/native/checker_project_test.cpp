@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "model/projectdoc.h"
 #include "model/vsproject.h"
 #include "model/vssystems.h"
 #include "rules/checker.h"
@@ -56,7 +57,7 @@ CheckRun Check(vs::VSPROJECT& pro, const ScratchDir& d) {
     vs::LinesSink sink(out);
     vs::CheckProgress progress;
     CheckRun r;
-    r.rc = vs::CheckProject(pro, sink, progress, &r.failed);
+    r.rc = vs::CheckProject(vs::FilesOf(pro), sink, progress, &r.failed);
     r.lines = out.All();
     return r;
 }

@@ -9,6 +9,7 @@
 #include "build/deepproject.h"
 #include "core/lines.h"
 #include "core/reporter.h"
+#include "model/projectdoc.h"
 #include "model/vsproject.h"
 #include "plant_project.h"
 #include "rules/deepcheck.h"
@@ -291,12 +292,10 @@ TEST_F(DeepPlant, JsonGivesTheLinesAndTheFindings) {
     EXPECT_EQ(json.code, 1);
     nlohmann::json j = nlohmann::json::parse(json.out);
 
-    vs::VectorHost host;
-    vs::ScriptedReporter rep;
-    vs::VSPROJECT pro(rep, host);
-    pro.OpenPro(d.Path("plant.vrn"));
+    vs::ProjectDoc pro;
+    ASSERT_EQ(vs::OpenProjectDoc(d.Path("plant.vrn"), pro), 0);
     vs::DeepProject dp;
-    ASSERT_TRUE(vs::ReadDeepProject(pro, dp));
+    ASSERT_TRUE(vs::ReadDeepProject(vs::FilesOf(pro), dp));
     const std::vector<vs::DeepFinding> expected = vs::DeepCheck(dp);
     ASSERT_EQ(expected.size(), 2u);
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <thread>
 
+#include "model/projectdoc.h"
 #include "model/vsproject.h"
 #include "model/vssystems.h"
 #include "rules/checker.h"
@@ -268,7 +269,7 @@ TEST_F(Debug, ManyLinesArriveInFullAndInOrderWhileMessagesAreAnswered) {
     vs::VectorLines checked;
     vs::LinesSink sink(checked);
     vs::CheckProgress quiet;
-    ASSERT_EQ(vs::CheckProject(Project(), sink, quiet), 0);
+    ASSERT_EQ(vs::CheckProject(vs::FilesOf(Project()), sink, quiet), 0);
     const std::vector<std::string> want = checked.All();
     ASSERT_GT(want.size(), 5000u);  // several rounds of answering messages
     EXPECT_EQ(want.back(), "Rule 1 : Line :1 : Secon Debug:");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/projectdoc.h"
 #include "rules/checker.h"
 #include "rules/win32/commands.h"
 #include "rules/win32/rules_ids.h"
@@ -105,7 +106,7 @@ void RunCheck(HWND dlg) {
     Pacer pacer;
     ListSink lines(hMessage ? GetWindow(hMessage, GW_CHILD) : nullptr, pacer);
     DialogProgress progress(dlg, pacer);
-    const int rc = vs::CheckProject(Project(), lines, progress);
+    const int rc = vs::CheckProject(vs::FilesOf(Project()), lines, progress);
     lines.Flush();
     if (rc != 0) {
         // The dialog stays open: "Ok" starts a new run on the same list.
