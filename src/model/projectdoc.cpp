@@ -45,29 +45,32 @@ std::vector<std::string> ProjectLines(const ProjectDoc& doc) {
     return lines;
 }
 
-ProjectFiles FilesOf(const ProjectDoc& doc) {
-    const VrnFile& v = doc.file;
+namespace {
+
+// The file's fields and the open project's go by the same names.
+template <class Fields>
+ProjectFiles FilesFrom(const std::string& vornName, const Fields& p) {
     ProjectFiles f;
-    f.VORNName = doc.VORNName;
-    f.MainName = v.MainName;
-    f.ResAux = v.ResAux;
-    f.DDEName = v.DDEName;
-    for (int i = 1; i <= v.EngNum && i < 9; ++i) f.Engines.push_back(v.EngineNames[i]);
-    for (int i = 1; i <= v.ExtNum && i < 4; ++i) f.Externs.push_back(v.ExternFiles[i]);
-    f.DatHisLen = v.DatHisLen;
-    f.Results = v.ResAux;
+    f.VORNName = vornName;
+    f.MainName = p.MainName;
+    f.ResAux = p.ResAux;
+    f.DDEName = p.DDEName;
+    for (int i = 1; i <= p.EngNum && i < 9; ++i) f.Engines.push_back(p.EngineNames[i]);
+    for (int i = 1; i <= p.ExtNum && i < 4; ++i) f.Externs.push_back(p.ExternFiles[i]);
+    f.DatHisLen = p.DatHisLen;
+    return f;
+}
+
+}  // namespace
+
+ProjectFiles FilesOf(const ProjectDoc& doc) {
+    ProjectFiles f = FilesFrom(doc.VORNName, doc.file);
+    f.Results = doc.file.ResAux;
     return f;
 }
 
 ProjectFiles FilesOf(const VSPROJECT& pro) {
-    ProjectFiles f;
-    f.VORNName = pro.VORNName;
-    f.MainName = pro.MainName;
-    f.ResAux = pro.ResAux;
-    f.DDEName = pro.DDEName;
-    for (int i = 1; i <= pro.EngNum && i < 9; ++i) f.Engines.push_back(pro.EngineNames[i]);
-    for (int i = 1; i <= pro.ExtNum && i < 4; ++i) f.Externs.push_back(pro.ExternFiles[i]);
-    f.DatHisLen = pro.DatHisLen;
+    ProjectFiles f = FilesFrom(pro.VORNName, pro);
     f.Results = pro.CurrentResults();
     return f;
 }
