@@ -756,4 +756,9 @@ int CheckProject(const ProjectFiles& pro, CheckSink& sink, CheckProgress& progre
     return 0;
 }
 
+std::optional<FindingPlace> PlaceOf(const Finding& f) {
+    if (f.kind != Finding::Rule || f.file.empty()) return std::nullopt;
+    return FindingPlace{std::string(f.file), f.line};
+}
+
 }  // namespace vs

@@ -3,11 +3,13 @@
 // the system against the project's results list. One line per finding.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
 #include "core/lines.h"
+#include "rules/findingplace.h"
 
 namespace vs {
 
@@ -43,6 +45,10 @@ struct Finding {
     long long line = 0;     // NumLin, counted from 0 (Rule)
     int msg = -1;           // message number (Rule)
 };
+
+// Where a finding's line points: a rule's finding to its rules file and
+// line; none for the others.
+std::optional<FindingPlace> PlaceOf(const Finding& f);
 
 // Where the lines go: the message list of the window, or standard output.
 class CheckSink {

@@ -8,6 +8,7 @@
 #include "model/projectdoc.h"
 #include "rules/win32/commands.h"
 #include "shell/win32/app.h"
+#include "shell/win32/findingrows.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/msgbox.h"
 #include "shell/win32/objects.h"
@@ -22,7 +23,7 @@ void DeepCheckVORN(HWND frame) {
         VsMessageBox(frame, "Open System Error", "Deep Check", MB_OK);
         return;
     }
-    const std::vector<std::string> lines = vs::ListLines(pro, vs::DeepCheck(pro));
+    std::vector<vs::ListRow> lines = vs::ListRowsOf(pro, vs::DeepCheck(pro));
     // Each check lists its lines in a fresh window.
     if (hDeep && IsWindow(hDeep)) {
         if (HWND list = GetWindow(hDeep, GW_CHILD)) DestroyWindow(list);
@@ -31,9 +32,12 @@ void DeepCheckVORN(HWND frame) {
     hDeep = CrearMdiCh("Message", "Deep Check");
     HWND list = hDeep ? GetWindow(hDeep, GW_CHILD) : nullptr;
     if (!list) return;
+    FindingRows* rows = RowsOf(hDeep);
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    for (const std::string& line : lines)
-        SendMessageA(list, LB_INSERTSTRING, WPARAM(-1), LPARAM(line.c_str()));
+    for (vs::ListRow& line : lines) {
+        LRESULT row = SendMessageA(list, LB_INSERTSTRING, WPARAM(-1), LPARAM(line.text.c_str()));
+        if (row >= 0 && rows) rows->push_back(std::move(line.place));
+    }
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "model/win32/commands.h"
-#include "rules/findingplace.h"
 #include "shell/win32/app.h"
 #include "shell/win32/editor.h"
+#include "shell/win32/findingrows.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/menu.h"
 #include "shell/win32/objects.h"
@@ -61,25 +61,6 @@ void DoubleClick(HWND list, void (*edit)(int, const std::string&)) {
     edit(int(sel), text);
 }
 
-std::string ListLine(HWND list, int i) {
-    LRESULT n = SendMessageA(list, LB_GETTEXTLEN, WPARAM(i), 0);
-    std::string text(size_t(n < 0 ? 0 : n) + 1, '\0');
-    LRESULT got = SendMessageA(list, LB_GETTEXT, WPARAM(i), LPARAM(text.data()));
-    text.resize(got < 0 ? 0 : size_t(got));
-    return text;
-}
-
-// The lines from the one before the findings that end at the given line up
-// to it: a check lists many thousand lines, only these matter.
-std::vector<std::string> FindingRun(HWND list, int last) {
-    std::vector<std::string> lines;
-    for (int i = last; i >= 0; --i) {
-        lines.push_back(ListLine(list, i));
-        if (!vs::FindingLine(lines.back())) break;
-    }
-    return {lines.rbegin(), lines.rend()};
-}
-
 // The editor window already holding that file, or null.
 HWND EditorOf(const std::string& path) {
     for (HWND w = GetWindow(hMdiC, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
@@ -89,25 +70,25 @@ HWND EditorOf(const std::string& path) {
 
 // A double click on a rule's finding in "Debug Errors" shows the rules file
 // with the caret on the finding's line, as editors do with compiler
-// messages; the other lines do nothing.
+// messages; the other lines do nothing. The place is the one the line was
+// listed with.
 void ShowFinding(HWND list) {
     LRESULT sel = SendMessageA(list, LB_GETCURSEL, 0, 0);
-    if (sel < 0) return;
-    const std::vector<std::string> run = FindingRun(list, int(sel));
-    std::optional<vs::FindingPlace> place = vs::LocateFinding(run, run.size() - 1);
-    if (!place) return;
-    HWND editor = EditorOf(place->rulesFile);
+    const FindingRows* rows = RowsOf(GetParent(list));
+    if (sel < 0 || !rows || size_t(sel) >= rows->size() || !(*rows)[size_t(sel)]) return;
+    const vs::FindingPlace place = *(*rows)[size_t(sel)];
+    HWND editor = EditorOf(place.rulesFile);
     if (editor) {
         SendMessageA(hMdiC, WM_MDIACTIVATE, WPARAM(editor), 0);
         if (IsIconic(editor)) SendMessageA(hMdiC, WM_MDIRESTORE, WPARAM(editor), 0);
-    } else if (!(editor = OpenEdit(place->rulesFile.c_str()))) {
+    } else if (!(editor = OpenEdit(place.rulesFile.c_str()))) {
         return;
     }
     HWND edit = GetWindow(editor, GW_CHILD);
     if (!edit) return;
     LRESULT lines = SendMessageA(edit, EM_GETLINECOUNT, 0, 0);
-    LRESULT at = place->line < lines ? SendMessageA(edit, EM_LINEINDEX, WPARAM(place->line), 0)
-                                     : GetWindowTextLengthA(edit);  // past the end: the end
+    LRESULT at = place.line < lines ? SendMessageA(edit, EM_LINEINDEX, WPARAM(place.line), 0)
+                                    : GetWindowTextLengthA(edit);  // past the end: the end
     if (at < 0) at = GetWindowTextLengthA(edit);
     SendMessageA(edit, EM_SETSEL, WPARAM(at), LPARAM(at));
     SendMessageA(edit, EM_SCROLLCARET, 0, 0);
@@ -244,5 +225,7 @@ LRESULT CALLBACK MdiFunc3(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK MdiFunc4(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CREATE) AttachFindingRows(w);
+    if (msg == WM_NCDESTROY) DetachFindingRows(w);
     return ListWindowProc(kMessages, w, msg, wp, lp);
 }
