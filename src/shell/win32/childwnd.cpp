@@ -6,6 +6,7 @@
 
 #include "model/win32/commands.h"
 #include "shell/win32/app.h"
+#include "shell/win32/controls.h"
 #include "shell/win32/editor.h"
 #include "shell/win32/findingrows.h"
 #include "shell/win32/mdi.h"
@@ -54,11 +55,7 @@ void DestroyFirstChild(HWND w) {
 void DoubleClick(HWND list, void (*edit)(int, const std::string&)) {
     LRESULT sel = SendMessageA(list, LB_GETCURSEL, 0, 0);
     if (sel < 0) return;
-    LRESULT n = SendMessageA(list, LB_GETTEXTLEN, WPARAM(sel), 0);
-    std::string text(size_t(n < 0 ? 0 : n) + 1, '\0');
-    LRESULT got = SendMessageA(list, LB_GETTEXT, WPARAM(sel), LPARAM(text.data()));
-    text.resize(got < 0 ? 0 : size_t(got));
-    edit(int(sel), text);
+    edit(int(sel), ListRow(list, int(sel)));
 }
 
 // The editor window already holding that file, or null.

@@ -1,0 +1,8 @@
+// Small helpers for the text of controls, shared by every Win32 part.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+// The text of a list box's row; empty when there is no such row.
+std::string ListRow(HWND list, int row);
