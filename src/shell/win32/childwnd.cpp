@@ -105,7 +105,7 @@ void SwitchGroups(HWND self, LPARAM activated, const std::vector<int>& groups) {
 
 }  // namespace
 
-LRESULT CALLBACK MdiFunc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK EditorWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CREATE: {
             EnableMenu(hFrame, 7);
@@ -213,15 +213,15 @@ const ListWindow kMessages{true, false, nullptr, ShowFinding, CloseMessages, {}}
 
 }  // namespace
 
-LRESULT CALLBACK MdiFunc2(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK ProjectWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return ListWindowProc(kProject, w, msg, wp, lp);
 }
 
-LRESULT CALLBACK MdiFunc3(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK SystemWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return ListWindowProc(kSystem, w, msg, wp, lp);
 }
 
-LRESULT CALLBACK MdiFunc4(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK MessagesWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_CREATE) AttachFindingRows(w);
     if (msg == WM_NCDESTROY) DetachFindingRows(w);
     return ListWindowProc(kMessages, w, msg, wp, lp);

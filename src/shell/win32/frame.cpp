@@ -304,12 +304,12 @@ bool RegisterVsClasses(HINSTANCE inst) {
     };
     const Cls classes[] = {
         {"VornStudioWin", WindowFunc, MAKEINTRESOURCEA(IDI_FRAME), GRAY_BRUSH, "VornStudio_Menu"},
-        {"Main", MdiFunc, MAKEINTRESOURCEA(IDI_EDITOR), GRAY_BRUSH, nullptr},
-        {"Projec", MdiFunc2, MAKEINTRESOURCEA(IDI_PROJECT), GRAY_BRUSH, nullptr},
-        {"Dial", MdiFunc3, MAKEINTRESOURCEA(IDI_SYSTEM), GRAY_BRUSH, nullptr},
-        {"Message", MdiFunc4, MAKEINTRESOURCEA(IDI_MESSAGE), GRAY_BRUSH, nullptr},
+        {"Main", EditorWndProc, MAKEINTRESOURCEA(IDI_EDITOR), GRAY_BRUSH, nullptr},
+        {"Projec", ProjectWndProc, MAKEINTRESOURCEA(IDI_PROJECT), GRAY_BRUSH, nullptr},
+        {"Dial", SystemWndProc, MAKEINTRESOURCEA(IDI_SYSTEM), GRAY_BRUSH, nullptr},
+        {"Message", MessagesWndProc, MAKEINTRESOURCEA(IDI_MESSAGE), GRAY_BRUSH, nullptr},
         {"Manual", ManualFunc, MAKEINTRESOURCEA(IDI_MESSAGE), GRAY_BRUSH, nullptr},
-        {"Buttons", MdiFunc5, nullptr, LTGRAY_BRUSH, nullptr},
+        {"Buttons", ToolbarWndProc, nullptr, LTGRAY_BRUSH, nullptr},
     };
     SetDialogTable(kDialogs);
     const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);

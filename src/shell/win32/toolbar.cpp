@@ -119,7 +119,7 @@ HWND ToolbarTips(HWND toolbar) {
     return tips;
 }
 
-LRESULT CALLBACK MdiFunc5(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK ToolbarWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CREATE:
             OnCreate(w);
