@@ -20,8 +20,31 @@ extern const char* const kKeyword[kKeywords];
 
 // Message numbers. 0 to 22 are the checker's own table; the last two are
 // the count check of IfXor and the finding for nesting beyond the stack.
+// Each is named after its text in kDebugMessage.
 enum DebugMsg {
+    kMsgForAllWithoutEnd = 0,
+    kMsgTooManyEndForAll = 1,
+    kMsgIfWithoutEnd = 2,
+    kMsgTooManyEndIf = 3,
+    kMsgIfOrWithoutEnd = 4,
+    kMsgTooManyEndIfOr = 5,
+    kMsgIfAnyWithoutEnd = 6,
+    kMsgTooManyEndIfAny = 7,
+    kMsgIfWithoutThen = 8,
+    kMsgIfOrWithoutThen = 9,
+    kMsgIfAnyWithoutThen = 10,
+    kMsgThenWithoutIf = 11,
+    kMsgElseWithoutThen = 12,
+    kMsgWrongEnd = 13,
+    kMsgCommandBeforeRule = 14,
+    kMsgCommandAfterEndRule = 15,
+    kMsgBlockWithoutEnd = 16,
+    kMsgNoRule = 17,
+    kMsgNoEndRule = 18,
     kMsgSeconDebug = 19,
+    kMsgIfXorWithoutThen = 20,
+    kMsgTooManyEndIfXor = 21,
+    kMsgOtherwiseWithoutThen = 22,
     kMsgIfXorWithoutEnd = 23,
     kMsgTooDeep = 24,
 };
