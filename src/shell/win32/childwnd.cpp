@@ -108,7 +108,7 @@ void SwitchGroups(HWND self, LPARAM activated, const std::vector<int>& groups) {
 LRESULT CALLBACK EditorWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CREATE: {
-            EnableMenu(hFrame, 7);
+            EnableMenu(hFrame, kMenuTextFile);
             HWND edit =
                 CreateWindowA("EDIT", nullptr,
                               WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE |
@@ -130,7 +130,7 @@ LRESULT CALLBACK EditorWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             }
             break;
         case WM_MDIACTIVATE:
-            SwitchGroups(w, lp, {7});
+            SwitchGroups(w, lp, {kMenuTextFile});
             break;
         case WM_PAINT:
             EmptyPaint(w);
@@ -207,8 +207,12 @@ bool CloseMessages(HWND w) {
     return true;
 }
 
-const ListWindow kProject{false, true, EditItem, nullptr, CloseProject, {1, 2, 3, 4}};
-const ListWindow kSystem{true, false, EditItem2, nullptr, CloseSystem, {5, 6}};
+const ListWindow kProject{
+    false,        true,
+    EditItem,     nullptr,
+    CloseProject, {kMenuProjectItems, kMenuAddProjectItem, kMenuProjectFile, kMenuCheckAndCompile}};
+const ListWindow kSystem{true,    false,       EditItem2,
+                         nullptr, CloseSystem, {kMenuSystemFile, kMenuSystemItems}};
 const ListWindow kMessages{true, false, nullptr, ShowFinding, CloseMessages, {}};
 
 }  // namespace

@@ -126,13 +126,13 @@ void CloseEngineCmd(HWND f) {
 }
 
 void NewFileCmd(HWND f) {
-    EnableMenu(f, 7);
+    EnableMenu(f, kMenuTextFile);
     OpenEdit("untitled");
 }
 
 void OpenFileCmd(HWND f) {
     OpenFile(f);
-    EnableMenu(f, 7);
+    EnableMenu(f, kMenuTextFile);
 }
 
 void SaveFileCmd(HWND) {
@@ -348,7 +348,7 @@ void ProjectBegin(HWND frame) {
     char dir[MAX_PATH + 1] = "";
     DWORD n = GetCurrentDirectoryA(sizeof dir, dir);
     vs::StartWorkspace(vs::Ws(), std::string(dir, n < sizeof dir ? n : 0));
-    GrayMenus(frame, 1, 8);
+    GrayMenus(frame, kMenuProjectItems, kMenuInitFacts);
 }
 
 namespace {
