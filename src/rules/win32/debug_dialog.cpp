@@ -81,7 +81,7 @@ class ListSink : public vs::CheckSink {
             starts_.push_back(text_.size());
             text_.append(f.text);
             text_.push_back('\0');
-            places_.push_back(vs::PlaceOf(f));
+            places_.Add(vs::PlaceOf(f));
         }
         pacer_.Tick();
     }
@@ -93,7 +93,7 @@ class ListSink : public vs::CheckSink {
             for (size_t i = 0; i < starts_.size(); ++i) {
                 LRESULT row = SendMessageA(list_, LB_INSERTSTRING, WPARAM(-1),
                                            LPARAM(text_.data() + starts_[i]));
-                if (row >= 0 && rows_) rows_->push_back(std::move(places_[i]));
+                if (row >= 0 && rows_) rows_->Add(places_.At(i));
                 pacer_.Tick();
             }
             SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
@@ -101,7 +101,7 @@ class ListSink : public vs::CheckSink {
         }
         starts_.clear();
         text_.clear();
-        places_.clear();
+        places_ = FindingRows();
     }
 
   private:

@@ -23,7 +23,7 @@ void DeepCheckVORN(HWND frame) {
         VsMessageBox(frame, "Open System Error", "Deep Check", MB_OK);
         return;
     }
-    std::vector<vs::ListRow> lines = vs::ListRowsOf(pro, vs::DeepCheck(pro));
+    const std::vector<vs::ListRow> lines = vs::ListRowsOf(pro, vs::DeepCheck(pro));
     // Each check lists its lines in a fresh window.
     if (hDeep && IsWindow(hDeep)) {
         if (HWND list = GetWindow(hDeep, GW_CHILD)) DestroyWindow(list);
@@ -34,9 +34,9 @@ void DeepCheckVORN(HWND frame) {
     if (!list) return;
     FindingRows* rows = RowsOf(hDeep);
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    for (vs::ListRow& line : lines) {
+    for (const vs::ListRow& line : lines) {
         LRESULT row = SendMessageA(list, LB_INSERTSTRING, WPARAM(-1), LPARAM(line.text.c_str()));
-        if (row >= 0 && rows) rows->push_back(std::move(line.place));
+        if (row >= 0 && rows) rows->Add(line.place);
     }
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);

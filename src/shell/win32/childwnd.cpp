@@ -72,8 +72,10 @@ HWND EditorOf(const std::string& path) {
 void ShowFinding(HWND list) {
     LRESULT sel = SendMessageA(list, LB_GETCURSEL, 0, 0);
     const FindingRows* rows = RowsOf(GetParent(list));
-    if (sel < 0 || !rows || size_t(sel) >= rows->size() || !(*rows)[size_t(sel)]) return;
-    const vs::FindingPlace place = *(*rows)[size_t(sel)];
+    const std::optional<vs::FindingPlace> found =
+        sel >= 0 && rows ? rows->At(size_t(sel)) : std::nullopt;
+    if (!found) return;
+    const vs::FindingPlace& place = *found;
     HWND editor = EditorOf(place.rulesFile);
     if (editor) {
         SendMessageA(hMdiC, WM_MDIACTIVATE, WPARAM(editor), 0);
