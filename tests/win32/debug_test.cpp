@@ -12,6 +12,7 @@
 #include "rules/renumber.h"
 #include "rules/win32/rules_ids.h"
 #include "shell/win32/app.h"
+#include "shell/win32/controls.h"
 #include "shell/win32/editor.h"
 #include "shell/win32/findingrows.h"
 #include "shell/win32/mdi.h"
@@ -67,13 +68,7 @@ class Debug : public Workbench {
     // The lines of a message window, the latest Debug's unless given.
     static std::vector<std::string> Lines(HWND window = hMessage) {
         HWND list = window ? GetWindow(window, GW_CHILD) : nullptr;
-        std::vector<std::string> out;
-        for (int i = 0; list && i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
-            char t[300] = "";
-            SendMessageA(list, LB_GETTEXT, i, LPARAM(t));
-            out.push_back(t);
-        }
-        return out;
+        return list ? ListRows(list) : std::vector<std::string>();
     }
     static std::string Title(HWND w) {
         char t[100] = "";

@@ -16,13 +16,6 @@ void SetItemText(HWND dlg, int id, const std::string& text) {
     SetDlgItemTextA(dlg, id, text.c_str());
 }
 
-std::vector<std::string> ListRows(HWND list) {
-    std::vector<std::string> rows;
-    int n = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i) rows.push_back(ListRow(list, i));
-    return rows;
-}
-
 void AddRow(HWND list, const std::string& text) {
     SendMessageA(list, LB_ADDSTRING, 0, LPARAM(text.c_str()));
 }

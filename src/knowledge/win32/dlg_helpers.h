@@ -12,7 +12,6 @@
 std::string ItemText(HWND dlg, int id, size_t maxChars = SIZE_MAX);
 void SetItemText(HWND dlg, int id, const std::string& text);
 
-std::vector<std::string> ListRows(HWND list);
 void AddRow(HWND list, const std::string& text);
 void AddRows(HWND list, const std::vector<std::string>& rows);
 // Row equal to text, with case or without; -1 when none.

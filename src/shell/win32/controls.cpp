@@ -8,3 +8,10 @@ std::string ListRow(HWND list, int row) {
     s.resize(n < 0 ? 0 : size_t(n));
     return s;
 }
+
+std::vector<std::string> ListRows(HWND list) {
+    std::vector<std::string> rows;
+    int n = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) rows.push_back(ListRow(list, i));
+    return rows;
+}
