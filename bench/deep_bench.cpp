@@ -12,7 +12,7 @@
 #include "core/fixed.h"
 #include "core/lines.h"
 #include "core/reporter.h"
-#include "model/vsproject.h"
+#include "model/projectdoc.h"
 #include "rules/checker.h"
 #include "tools/make_base.h"
 
@@ -47,10 +47,9 @@ void Run(benchmark::State& state, bool deep) {
     const long rules = long(state.range(0));
     const std::string dir = Base(rules);
     std::filesystem::current_path(dir);
-    vs::VectorHost host;
-    vs::ScriptedReporter rep;
-    vs::VSPROJECT pro(rep, host);
-    pro.OpenPro(vs::FitField("bench.vrn"));
+    vs::ProjectDoc doc;
+    vs::OpenProjectDoc(vs::FitField("bench.vrn"), doc);
+    const vs::ProjectFiles pro = vs::FilesOf(doc);
     long long found = 0;
     for (auto _ : state) {
         CountSink sink;

@@ -18,7 +18,7 @@
 #include "core/fileio.h"
 #include "core/fixed.h"
 #include "core/latin1.h"
-#include "model/vsproject.h"
+#include "model/projectdoc.h"
 #include "model/vssystems.h"
 
 namespace vs {
@@ -734,8 +734,7 @@ bool ReadText(const std::string& path, std::string& text) {
 }
 }  // namespace
 
-bool ReadCasesProject(const VSPROJECT& pro, CasesProject& p, std::string& error) {
-    ProjectFiles files = FilesOf(pro);
+bool ReadCasesProject(const ProjectFiles& files, CasesProject& p, std::string& error) {
     Bytes b;
     if (!files.ResAux.empty() && ReadWhole(files.ResAux, b) == 0) p.results = ReadNameRecords(b);
     for (size_t i = 0; i < files.Engines.size(); ++i) {

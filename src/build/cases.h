@@ -136,7 +136,7 @@ std::vector<std::vector<std::string>> SplitGroups(const std::string& input);
 // one run per group.
 std::string InputOf(const std::vector<std::vector<std::string>>& runs);
 
-class VSPROJECT;
+struct ProjectFiles;
 
 // What the cases need of the project: its results list and the rules of each
 // system (a rules file that cannot be read has no parts to cover).
@@ -145,7 +145,7 @@ struct CasesProject {
     std::vector<SystemRules> systems;
 };
 // False with error ("FILE: Open System Error") when a system cannot be read.
-bool ReadCasesProject(const VSPROJECT& pro, CasesProject& p, std::string& error);
+bool ReadCasesProject(const ProjectFiles& files, CasesProject& p, std::string& error);
 
 // The cases file read, parsed and checked against the project (every result
 // a case expects is one of its results). False with the one line that says

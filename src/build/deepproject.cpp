@@ -6,7 +6,7 @@
 #include "core/fileio.h"
 #include "core/fixed.h"
 #include "knowledge/varrecords.h"
-#include "model/vsproject.h"
+#include "model/projectdoc.h"
 #include "model/vssystems.h"
 
 namespace vs {
@@ -26,16 +26,14 @@ std::string Text(const std::string& path) {
 
 }  // namespace
 
-bool ReadDeepProject(const VSPROJECT& pro, DeepProject& out, std::string* failedSystem) {
+bool ReadDeepProject(const ProjectFiles& pro, DeepProject& out, std::string* failedSystem) {
     out = DeepProject{};
     out.file = pro.VORNName;
     Bytes b;
-    if (ReadWhole(pro.CurrentResults(), b) == 0) out.results = ReadNameRecords(b);
+    if (ReadWhole(pro.Results, b) == 0) out.results = ReadNameRecords(b);
     out.main = Text(pro.MainName);
-    for (int i = 1; i <= std::clamp(pro.ExtNum, 0, 3); ++i)
-        out.externs.push_back(Text(pro.ExternFiles[i]));
-    for (int i = 1; i <= std::clamp(pro.EngNum, 0, 8); ++i) {
-        const std::string& path = pro.EngineNames[i];
+    for (const std::string& path : pro.Externs) out.externs.push_back(Text(path));
+    for (const std::string& path : pro.Engines) {
         if (ReadLseFile(path, b) != 0) {
             if (failedSystem) *failedSystem = path;
             return false;

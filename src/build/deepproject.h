@@ -8,11 +8,12 @@
 
 namespace vs {
 
-class VSPROJECT;
+struct ProjectFiles;
 
 // The texts and names of the project's files. A file that is missing or
 // unreadable gives nothing (an empty text, no names), except a system file:
 // false, with its path in failedSystem.
-bool ReadDeepProject(const VSPROJECT& pro, DeepProject& out, std::string* failedSystem = nullptr);
+bool ReadDeepProject(const ProjectFiles& pro, DeepProject& out,
+                     std::string* failedSystem = nullptr);
 
 }  // namespace vs

@@ -8,7 +8,7 @@
 #include "core/fileio.h"
 #include "core/hostpath.h"
 #include "knowledge/ddefile.h"
-#include "model/vsproject.h"
+#include "model/projectdoc.h"
 #include "rules/checker.h"
 #include "rules/renumber.h"
 #include "rules/tokens.h"
@@ -98,12 +98,10 @@ void CheckDeep(const std::string& path, const std::string& text, const RuleProje
     TextSink sink(out);
     for (const std::string& op : p.lse.Opposites) IsResult(op, results, p.system, sink);
 
-    VectorHost host;
-    ScriptedReporter rep;
-    VSPROJECT pro(rep, host);
-    if (pro.OpenPro(FitField(p.project)) != 0 || pro.VORNState != 1) return;
+    ProjectDoc pro;
+    if (OpenProjectDoc(FitField(p.project), pro) != 0) return;
     DeepProject dp;
-    if (!ReadDeepProject(pro, dp)) return;
+    if (!ReadDeepProject(FilesOf(pro), dp)) return;
     const DeepSystem* mine = nullptr;
     for (DeepSystem& s : dp.systems)
         if (SamePath(s.file, HostPath(p.system)) && SamePath(s.rulesFile, path)) {

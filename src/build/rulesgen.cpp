@@ -188,18 +188,6 @@ int SystemSection(TextOut& out, int n, const std::string& lse, Reporter& rep) {
 
 }  // namespace
 
-ProjectFiles FilesOf(const VSPROJECT& pro) {
-    ProjectFiles f;
-    f.VORNName = pro.VORNName;
-    f.MainName = pro.MainName;
-    f.ResAux = pro.ResAux;
-    f.DDEName = pro.DDEName;
-    for (int i = 1; i <= pro.EngNum && i < 9; ++i) f.Engines.push_back(pro.EngineNames[i]);
-    for (int i = 1; i <= pro.ExtNum && i < 4; ++i) f.Externs.push_back(pro.ExternFiles[i]);
-    f.DatHisLen = pro.DatHisLen;
-    return f;
-}
-
 std::vector<std::string_view> IncludeLines(std::string_view text) {
     std::vector<std::string_view> lines;
     for (ptrdiff_t at = Find(kInclude, text, 0); at >= 0;

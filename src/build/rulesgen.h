@@ -8,23 +8,9 @@
 
 #include "core/reporter.h"
 #include "core/textout.h"
+#include "model/projectdoc.h"
 
 namespace vs {
-
-class VSPROJECT;
-
-// What the build takes from the open project: the files it names, in
-// project order.
-struct ProjectFiles {
-    std::string VORNName;  // the project file
-    std::string MainName;
-    std::string ResAux;  // the results list as stored (never a working copy)
-    std::string DDEName;
-    std::vector<std::string> Engines;  // the systems' .lse files
-    std::vector<std::string> Externs;
-    int DatHisLen = 4;
-};
-ProjectFiles FilesOf(const VSPROJECT& pro);
 
 // Caption of the generators' own messages.
 constexpr const char* kRulesCaption = "Rule.Cpp";

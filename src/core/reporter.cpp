@@ -26,11 +26,16 @@ std::string SystemErrText(int err) {
     return err == kNotARegularFile ? "not a regular file" : std::strerror(err);
 }
 
-void Reporter::GetErr(int err) {
+std::string GetErrText(int err) {
     std::string text = FileErrText(err);
     // Any other error (a full disk, a read-only drive, a directory in the
     // way) still says so: a save must never fail in silence.
     if (text.empty() && err != 0) text = "File error: " + SystemErrText(err);
+    return text;
+}
+
+void Reporter::GetErr(int err) {
+    std::string text = GetErrText(err);
     if (!text.empty()) Message(text, "WARNING", kOk | kIconStop);
 }
 

@@ -31,6 +31,8 @@ std::string FileErrText(int err);
 // The C library's text for errno values, and ours for the errors that only
 // this program returns (a file that is not a regular file).
 std::string SystemErrText(int err);
+// The text of GetErr's report; empty for 0.
+std::string GetErrText(int err);
 
 class Reporter {
   public:

@@ -4,6 +4,7 @@
 
 #include "core/fileio.h"
 #include "core/paths.h"
+#include "model/projectdoc.h"
 #include "model/sections.h"
 
 namespace vs {
@@ -407,12 +408,12 @@ int ReadVrnFile(const std::string& path, vs::Bytes& b) {
 int VSPROJECT::OpenPro(const std::string& path) {
     Init();
     NamePro(path);
-    vs::Bytes b;
-    if (!vs::CanOpenReadWrite(path) || ReadVrnFile(path, b) != 0) {
+    ProjectDoc doc;
+    if (OpenProjectDoc(path, doc) != 0) {
         rep_.Message("Open Error", "Open Project", vs::kOk | vs::kOwnerDesktop);
         return -1;
     }
-    VrnFile f = DecodeVrn(b);
+    const VrnFile& f = doc.file;
     auto w = host_.CreateListWindow("Projec", "VORN Project");
     if (!w.lines) return -1;
     hwndPro = w.window;
@@ -423,42 +424,25 @@ int VSPROJECT::OpenPro(const std::string& path) {
     for (int i = 0; i < 4; ++i) ExternFiles[i] = f.ExternFiles[i];
     DDEName = f.DDEName;
     ResAux = f.ResAux;
-    // Counts outside what the slots and the file hold are damage: keep what fits.
-    EngNum = std::clamp<int32_t>(f.EngNum, 0, 8);
-    ExtNum = std::clamp<int32_t>(f.ExtNum, 0, 3);
-    ResNum = static_cast<int>(f.Results.size());
+    EngNum = f.EngNum;
+    ExtNum = f.ExtNum;
+    ResNum = f.ResNum;
     DatHisLen = f.DatHisLen;
     ResName.clear();
 
-    Insert(-1, "VORNName");
-    Insert(-1, AddTab(VORNName));
+    // The sections' places, in the order their lines stand.
     if (!MainName.empty()) {
         PMain = 3;
-        Insert(-1, "Main");
-        Insert(-1, AddTab(MainName));
         MainState = 1;
     }
-    if (EngNum != 0) {
-        GetPos(1);
-        Insert(-1, "Systems");
-        for (int i = 1; i <= EngNum; ++i) Insert(-1, AddTab(EngineNames[i]));
-    }
-    if (ExtNum != 0) {
-        GetPos(2);
-        Insert(-1, "Extern");
-        for (int i = 1; i <= ExtNum; ++i) Insert(-1, AddTab(ExternFiles[i]));
-    }
+    if (EngNum != 0) GetPos(1);
+    if (ExtNum != 0) GetPos(2);
     if (!DDEName.empty()) {
         GetPos(3);
-        Insert(-1, "DDE");
-        Insert(-1, AddTab(DDEName));
         DDEState = 1;
     }
-    if (ResNum > 0) {
-        GetPos(4);
-        Insert(-1, "Results");
-        for (const auto& r : f.Results) Insert(-1, AddTab(r));
-    }
+    if (ResNum > 0) GetPos(4);
+    for (const std::string& line : ProjectLines(doc)) Insert(-1, line);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "core/fileio.h"
 #include "core/paths.h"
 #include "model/sections.h"
+#include "model/systemdoc.h"
 
 namespace vs {
 
@@ -446,12 +447,12 @@ int VSSYSTEMS::SaveSys() {
 }
 
 int VSSYSTEMS::OpenSys(const std::string& path) {
-    vs::Bytes b;
-    if (!vs::CanOpenReadWrite(path) || ReadLseFile(path, b) != 0) {
+    SystemDoc doc;
+    if (OpenSystemDoc(path, doc) != 0) {
         rep_.Message("Open Error", "Open Engine", vs::kOk);
         return -1;
     }
-    LseFile f = DecodeLse(b);
+    const LseFile& f = doc.file;
     KTypeName = f.KTypeName;
     RuleName = f.RuleName;
     RuleSizeName = f.RuleSizeName;
@@ -475,36 +476,26 @@ int VSSYSTEMS::OpenSys(const std::string& path) {
     DatNum = static_cast<int>(f.Facts.size());
     OppNum = static_cast<int>(f.Opposites.size());
 
+    // The sections' places, in the order their lines stand.
     if (!RuleName.empty()) {
         RuleState = 1;
         PRul = 3;
-        Insert(-1, "Rules");
-        Insert(-1, AddTab(RuleName));
     }
-    if (DatNum > 0) {
-        GetPos(1);
-        Insert(-1, "Facts Base");
-        for (const auto& d : f.Facts) Insert(-1, AddTab(d.Name));
-    }
-    if (OppNum > 0) {
-        GetPos(2);
-        Insert(-1, "Opposites");
-        for (const auto& s : f.Opposites) Insert(-1, AddTab(s));
-    }
+    if (DatNum > 0) GetPos(1);
+    if (OppNum > 0) GetPos(2);
     if (!HeaderName.empty()) {
         GetPos(3);
         HeadState = 1;
-        Insert(-1, "System Header");
-        Insert(-1, AddTab(HeaderName));
     }
     if (!VarName.empty()) {
         GetPos(4);
         VarState = 1;
-        Insert(-1, "System Local Var");
-        Insert(-1, AddTab(VarName));
     }
     if (!InitName.empty()) InitNew = 1;
     Engmod = 0;
+    // The lines after the name, which ChangeName has shown.
+    const std::vector<std::string> lines = SystemLines(doc);
+    for (size_t i = 2; i < lines.size(); ++i) Insert(-1, lines[i]);
     return 0;
 }
 

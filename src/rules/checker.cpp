@@ -15,7 +15,7 @@
 #include "core/fileio.h"
 #include "core/fixed.h"
 #include "core/hostpath.h"
-#include "model/vsproject.h"
+#include "model/projectdoc.h"
 #include "model/vssystems.h"
 #include "rules/rulesfile.h"
 
@@ -421,13 +421,13 @@ class RuleCheck {
     // The end-of-rule checks.
     void EndRule() {
         MessageError(kMsgSeconDebug);
-        if (B[kRule] == 0) MessageError(17);
-        if (B[kEndRule] == 0) MessageError(18);
-        Compare(kForAll, kEndForAll, 0, 1);
-        Compare(kIf, kEndIf, 2, 3);
-        Compare(kIfOr, kEndIfOr, 4, 5);
-        Compare(kIfAny, kEndIfAny, 6, 7);
-        Compare(kIfXor, kEndIfXor, kMsgIfXorWithoutEnd, 21);
+        if (B[kRule] == 0) MessageError(kMsgNoRule);
+        if (B[kEndRule] == 0) MessageError(kMsgNoEndRule);
+        Compare(kForAll, kEndForAll, kMsgForAllWithoutEnd, kMsgTooManyEndForAll);
+        Compare(kIf, kEndIf, kMsgIfWithoutEnd, kMsgTooManyEndIf);
+        Compare(kIfOr, kEndIfOr, kMsgIfOrWithoutEnd, kMsgTooManyEndIfOr);
+        Compare(kIfAny, kEndIfAny, kMsgIfAnyWithoutEnd, kMsgTooManyEndIfAny);
+        Compare(kIfXor, kEndIfXor, kMsgIfXorWithoutEnd, kMsgTooManyEndIfXor);
     }
 
   private:
@@ -452,16 +452,16 @@ class RuleCheck {
     void InCondition(int state) {
         switch (state) {
             case kIf:
-                MessageError(8);
+                MessageError(kMsgIfWithoutThen);
                 break;
             case kIfOr:
-                MessageError(9);
+                MessageError(kMsgIfOrWithoutThen);
                 break;
             case kIfXor:
-                MessageError(20);
+                MessageError(kMsgIfXorWithoutThen);
                 break;
             case kIfAny:
-                MessageError(10);
+                MessageError(kMsgIfAnyWithoutThen);
                 break;
         }
     }
@@ -516,13 +516,13 @@ class RuleCheck {
                 if (PIf == 0 && state == -1)
                     niv2[0] = 0;
                 else
-                    MessageError(14);
+                    MessageError(kMsgCommandBeforeRule);
                 break;
             case kEndRule:
                 if (PIf == 0 && state == 0)
                     niv2[0] = 1;
                 else
-                    MessageError(16);
+                    MessageError(kMsgBlockWithoutEnd);
                 break;
             case kForAll:
             case kIf:
@@ -538,14 +538,14 @@ class RuleCheck {
                 if (state == kForAll)
                     Pop();
                 else
-                    MessageError(1);
+                    MessageError(kMsgTooManyEndForAll);
                 break;
             case kEndIf:
             case kEndIfOr:
             case kEndIfXor:
                 if (state == kThen || state == kElse) {
                     if ((kind == kIf || kind == kIfOr || kind == kIfXor) && K != kind + 1)
-                        MessageError(13);
+                        MessageError(kMsgWrongEnd);
                     Pop();
                 } else if (kind == kIf || kind == kIfOr || kind == kIfXor) {
                     InCondition(kind);
@@ -555,36 +555,36 @@ class RuleCheck {
                 if (Condition(state))
                     niv2[PIf] = kThen;
                 else
-                    MessageError(11);
+                    MessageError(kMsgThenWithoutIf);
                 break;
             case kElse:
                 if (state == kThen)
                     niv2[PIf] = kElse;
                 else
-                    MessageError(12);
+                    MessageError(kMsgElseWithoutThen);
                 break;
             case kEndIfAny:
                 if (state == kThen || state == kOtherwise)
                     Pop();
                 else
-                    MessageError(10);
+                    MessageError(kMsgIfAnyWithoutThen);
                 break;
             case kOtherwise:
                 if (state == kThen)
                     niv2[PIf] = kOtherwise;
                 else
-                    MessageError(22);
+                    MessageError(kMsgOtherwiseWithoutThen);
                 break;
         }
     }
 
-    void Compare(int open, int close, int fewerEnds, int tooManyEnds) {
+    void Compare(int open, int close, DebugMsg fewerEnds, DebugMsg tooManyEnds) {
         if (B[open] > B[close]) MessageError(fewerEnds);
         if (B[open] < B[close]) MessageError(tooManyEnds);
     }
 
     // One line: the rule's name, " : Line :", NumLin, " : ", the message.
-    void MessageError(int Terr) {
+    void MessageError(DebugMsg Terr) {
         char num[24];
         char* end = std::to_chars(num, num + sizeof num, NumLin).ptr;
         line_.assign(name_);
@@ -741,21 +741,24 @@ bool CheckSystem(const std::string& systemPath, const ResultSet& results, CheckS
     return true;
 }
 
-int CheckProject(const VSPROJECT& pro, CheckSink& sink, CheckProgress& progress,
+int CheckProject(const ProjectFiles& pro, CheckSink& sink, CheckProgress& progress,
                  std::string* failedSystem, const CheckOptions& opt) {
     progress.ProjectPath(pro.VORNName);
     // Read once for the whole check, not once per opposite pair.
-    const ResultSet results = ReadResults(pro.CurrentResults());
+    const ResultSet results = ReadResults(pro.Results);
 
-    const int n = std::clamp(pro.EngNum, 0, 8);
-    for (int i = 1; i <= n; ++i) {
-        const std::string path = pro.EngineNames[i];
+    for (const std::string& path : pro.Engines) {
         if (!CheckSystem(path, results, sink, progress, opt)) {
             if (failedSystem) *failedSystem = path;
             return -1;
         }
     }
     return 0;
+}
+
+std::optional<FindingPlace> PlaceOf(const Finding& f) {
+    if (f.kind != Finding::Rule || f.file.empty()) return std::nullopt;
+    return FindingPlace{std::string(f.file), f.line};
 }
 
 }  // namespace vs

@@ -3,23 +3,48 @@
 // the system against the project's results list. One line per finding.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
 #include "core/lines.h"
+#include "rules/findingplace.h"
 
 namespace vs {
 
-class VSPROJECT;
+struct ProjectFiles;
 
 constexpr int kKeywords = 19;
 extern const char* const kKeyword[kKeywords];
 
 // Message numbers. 0 to 22 are the checker's own table; the last two are
 // the count check of IfXor and the finding for nesting beyond the stack.
+// Each is named after its text in kDebugMessage.
 enum DebugMsg {
+    kMsgForAllWithoutEnd = 0,
+    kMsgTooManyEndForAll = 1,
+    kMsgIfWithoutEnd = 2,
+    kMsgTooManyEndIf = 3,
+    kMsgIfOrWithoutEnd = 4,
+    kMsgTooManyEndIfOr = 5,
+    kMsgIfAnyWithoutEnd = 6,
+    kMsgTooManyEndIfAny = 7,
+    kMsgIfWithoutThen = 8,
+    kMsgIfOrWithoutThen = 9,
+    kMsgIfAnyWithoutThen = 10,
+    kMsgThenWithoutIf = 11,
+    kMsgElseWithoutThen = 12,
+    kMsgWrongEnd = 13,
+    kMsgCommandBeforeRule = 14,
+    kMsgCommandAfterEndRule = 15,
+    kMsgBlockWithoutEnd = 16,
+    kMsgNoRule = 17,
+    kMsgNoEndRule = 18,
     kMsgSeconDebug = 19,
+    kMsgIfXorWithoutThen = 20,
+    kMsgTooManyEndIfXor = 21,
+    kMsgOtherwiseWithoutThen = 22,
     kMsgIfXorWithoutEnd = 23,
     kMsgTooDeep = 24,
 };
@@ -43,6 +68,10 @@ struct Finding {
     long long line = 0;     // NumLin, counted from 0 (Rule)
     int msg = -1;           // message number (Rule)
 };
+
+// Where a finding's line points: a rule's finding to its rules file and
+// line; none for the others.
+std::optional<FindingPlace> PlaceOf(const Finding& f);
 
 // Where the lines go: the message list of the window, or standard output.
 class CheckSink {
@@ -101,7 +130,7 @@ bool CheckSystem(const std::string& systemPath, const ResultSet& results, CheckS
 // The check run by the dialog's "Ok": every system of the project in its
 // order. Returns 0, or -1 when a system file could not be opened (its path
 // in failedSystem); the lines listed up to then stay.
-int CheckProject(const VSPROJECT& pro, CheckSink& sink, CheckProgress& progress,
+int CheckProject(const ProjectFiles& pro, CheckSink& sink, CheckProgress& progress,
                  std::string* failedSystem = nullptr, const CheckOptions& opt = {});
 
 }  // namespace vs

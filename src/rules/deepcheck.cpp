@@ -847,20 +847,31 @@ std::string ListLine(const DeepFinding& f) {
     return f.rule + " : Line :" + std::to_string(f.line) + " : " + f.code + " " + f.message;
 }
 
-std::vector<std::string> ListLines(const DeepProject& pro, const std::vector<DeepFinding>& found) {
-    std::vector<std::string> lines;
+std::vector<ListRow> ListRowsOf(const DeepProject& pro, const std::vector<DeepFinding>& found) {
+    std::vector<ListRow> lines;
+    auto add = [&](const DeepFinding& f) {
+        std::optional<FindingPlace> place;
+        if (f.scope == DeepFinding::Rule && !f.file.empty()) place = FindingPlace{f.file, f.line};
+        lines.push_back({ListLine(f), std::move(place)});
+    };
     size_t i = 0;
     for (const DeepSystem& s : pro.systems) {
         for (; i < found.size() && found[i].scope == DeepFinding::System && found[i].file == s.file;
              ++i)
-            lines.push_back(ListLine(found[i]));
-        lines.push_back(s.rulesFile);
+            add(found[i]);
+        lines.push_back({s.rulesFile, std::nullopt});
         for (; i < found.size() && found[i].scope == DeepFinding::Rule &&
                found[i].file == s.rulesFile;
              ++i)
-            lines.push_back(ListLine(found[i]));
+            add(found[i]);
     }
-    for (; i < found.size(); ++i) lines.push_back(ListLine(found[i]));
+    for (; i < found.size(); ++i) add(found[i]);
+    return lines;
+}
+
+std::vector<std::string> ListLines(const DeepProject& pro, const std::vector<DeepFinding>& found) {
+    std::vector<std::string> lines;
+    for (ListRow& r : ListRowsOf(pro, found)) lines.push_back(std::move(r.text));
     return lines;
 }
 

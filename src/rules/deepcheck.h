@@ -4,9 +4,12 @@
 // conditions, rules that keep undoing each other). Each finding has a
 // stable code, V001 on; docs/manual.md explains each.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "rules/findingplace.h"
 
 namespace vs {
 
@@ -54,5 +57,8 @@ std::string ListLine(const DeepFinding& f);
 // of its rules file and its rules' findings (so that a double click finds
 // the file of a rule's finding), then the project's findings.
 std::vector<std::string> ListLines(const DeepProject& pro, const std::vector<DeepFinding>& found);
+// Those lines, each with where it points: a rule's finding to its rules file
+// and line, the others nowhere.
+std::vector<ListRow> ListRowsOf(const DeepProject& pro, const std::vector<DeepFinding>& found);
 
 }  // namespace vs

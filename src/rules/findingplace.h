@@ -13,6 +13,12 @@ struct FindingPlace {
     long long line = 0;  // counted from 0, as the checker counts
 };
 
+// A line of a message list with where it points, if anywhere.
+struct ListRow {
+    std::string text;
+    std::optional<FindingPlace> place;
+};
+
 // The line number of a finding line ("Rule 2 : Line :14 : ..."), or none for
 // the other lines (a rules file, an opposite).
 std::optional<long long> FindingLine(const std::string& text);

@@ -32,7 +32,7 @@ extern char** environ;
 #include "core/paths.h"
 #include "core/reporter.h"
 #include "core/safefile.h"
-#include "model/vsproject.h"
+#include "model/projectdoc.h"
 #include "model/vssystems.h"
 #include "vorn/commands.h"
 
@@ -284,10 +284,8 @@ int Prepare(const Options& o, FILE* out, Prepared& p) {
     std::error_code ec;
     std::string full = fs::absolute(o.file, ec).lexically_normal().string();
     if (ec) full = o.file;
-    ScriptedReporter quiet;
-    VectorHost host;
-    VSPROJECT pro(quiet, host);
-    if (pro.OpenPro(FitField(full)) != 0) {
+    ProjectDoc pro;
+    if (OpenProjectDoc(FitField(full), pro) != 0) {
         Fail(o.file + ": Open Error");
         return 1;
     }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "build/deepproject.h"
-#include "model/vsproject.h"
+#include "model/projectdoc.h"
 #include "rules/checker.h"
 #include "vorn/commands.h"
 
@@ -74,14 +74,12 @@ int Check(const std::string& file, bool gnu, bool deep, bool json) {
     // The workbench holds the path in a 255-byte field: a longer one, cut,
     // would name another file.
     if (PathTooLong(file)) return 2;
-    vs::VectorHost host;
-    vs::ScriptedReporter rep;
-    vs::VSPROJECT pro(rep, host);
-    pro.OpenPro(vs::FitField(file));
-    if (pro.VORNState != 1) {
+    vs::ProjectDoc doc;
+    if (vs::OpenProjectDoc(vs::FitField(file), doc) != 0) {
         Fail(file + ": Open Error");
         return 2;
     }
+    const vs::ProjectFiles pro = vs::FilesOf(doc);
     std::vector<std::string> lines;
     PrintSink sink(gnu, json ? &lines : nullptr);
     vs::CheckProgress progress;

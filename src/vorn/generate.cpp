@@ -5,7 +5,7 @@
 #include "build/support.h"
 #include "core/fileio.h"
 #include "core/paths.h"
-#include "model/vsproject.h"
+#include "model/projectdoc.h"
 #include "vorn/commands.h"
 
 namespace vs {
@@ -49,10 +49,8 @@ int CmdGenerate(const Args& a) {
     std::error_code ec;
     std::string full = std::filesystem::absolute(file, ec).lexically_normal().string();
     if (ec) full = file;
-    vs::ScriptedReporter quiet;
-    vs::VectorHost host;
-    vs::VSPROJECT pro(quiet, host);
-    if (pro.OpenPro(vs::FitField(full)) != 0) {
+    vs::ProjectDoc pro;
+    if (vs::OpenProjectDoc(vs::FitField(full), pro) != 0) {
         Fail(file + ": Open Error");
         return 1;
     }

@@ -1,14 +1,14 @@
-// New VORN and New System followed by Save As, without their windows: the
-// same model operations write the same files.
+// New VORN and New System followed by Save As, without their windows: a new
+// document saved writes the same file.
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <string>
 
 #include "core/fileio.h"
-#include "core/lines.h"
+#include "core/fixed.h"
 #include "core/reporter.h"
-#include "model/vsproject.h"
-#include "model/vssystems.h"
+#include "model/projectdoc.h"
+#include "model/systemdoc.h"
 #include "vorn/commands.h"
 
 namespace vs {
@@ -28,38 +28,25 @@ bool MayWrite(const NewOpts& o) {
     return false;
 }
 
-// The model reports a failed save through GetErr; say it as one line.
-int Saved(int rc, const ScriptedReporter& rep, const std::string& file) {
-    if (rc == 0) return 0;
-    Fail(file + ": " + (rep.shown.empty() ? std::string("cannot write") : rep.shown.front().text));
+// A failed save says what the workbench's report would, as one line.
+int Saved(int err, const std::string& file) {
+    if (err == 0) return 0;
+    Fail(file + ": " + GetErrText(err));
     return 1;
 }
 
 int NewProject(const NewOpts& o) {
     if (!MayWrite(o)) return 1;
-    ScriptedReporter rep;
-    VectorHost host;
-    VSPROJECT p(rep, host);
-    p.Init();
-    p.NamePro("untitled.vrn");
-    p.CreatePro();
-    p.VORNState = 1;
-    p.ChName(o.file);
-    return Saved(p.SavePro(), rep, o.file);
+    ProjectDoc p;
+    p.VORNName = FitField(o.file);
+    return Saved(SaveProjectDoc(p), o.file);
 }
 
 int NewSystem(const NewOpts& o) {
     if (!MayWrite(o)) return 1;
-    ScriptedReporter rep;
-    VectorHost host;
-    VSSYSTEMS s(rep, host);
-    s.Init();
-    s.NameSys("untitled.lse");
-    s.CreateSys();
-    s.EngineState = 1;
-    s.NameSys(o.file);
-    s.ChangeName(o.file);
-    return Saved(s.SaveSys(), rep, o.file);
+    SystemDoc s;
+    s.EngineName = FitField(o.file);
+    return Saved(SaveSystemDoc(s), o.file);
 }
 
 Run Setup(CLI::App& cmd, const char* what, int (*make)(const NewOpts&)) {

@@ -1,51 +1,46 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/paths.h"
-#include "model/vsproject.h"
-#include "model/vssystems.h"
+#include "model/projectdoc.h"
+#include "model/systemdoc.h"
 #include "vorn/commands.h"
 
 namespace vs {
 
 namespace {
 
-void PrintLines(const vs::Lines& lines) {
-    for (const auto& l : lines.All()) {
+void PrintLines(const std::vector<std::string>& lines) {
+    for (const auto& l : lines) {
         std::fwrite(l.data(), 1, l.size(), stdout);
         std::fputc('\n', stdout);
     }
-}
-
-// A failed open shows its message box text; the tool turns it into one line.
-std::string FirstMessage(const vs::ScriptedReporter& rep) {
-    return rep.shown.empty() ? "cannot open" : rep.shown.front().text;
 }
 
 bool IsSystemFile(const std::string& path) {
     return path.size() >= 4 && vs::EqualNoCase(path.substr(path.size() - 4), ".lse");
 }
 
+// The lines of the file's list window, as the workbench shows them.
 int Show(const std::string& file) {
-    vs::ScriptedReporter rep;
-    vs::VectorHost host;
     if (IsSystemFile(file)) {
-        vs::VSSYSTEMS sys(rep, host);
-        sys.NameSys(file);
-        if (sys.CreateSys() != 0 || sys.OpenSys(file) != 0) {
-            Fail(file + ": " + FirstMessage(rep));
+        vs::SystemDoc sys;
+        if (vs::OpenSystemDoc(file, sys) != 0) {
+            Fail(file + ": Open Error");
             return 1;
         }
-        PrintLines(*sys.hwndList);
+        PrintLines(vs::SystemLines(sys));
         return 0;
     }
-    vs::VSPROJECT pro(rep, host);
-    if (pro.OpenPro(file) != 0) {
-        Fail(file + ": " + FirstMessage(rep));
+    vs::ProjectDoc pro;
+    if (vs::OpenProjectDoc(file, pro) != 0) {
+        Fail(file + ": Open Error");
         return 1;
     }
-    PrintLines(*pro.hwndList);
+    PrintLines(vs::ProjectLines(pro));
     return 0;
 }
 

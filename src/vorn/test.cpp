@@ -25,7 +25,7 @@ extern char** environ;
 #include "build/cases.h"
 #include "core/fileio.h"
 #include "core/fixed.h"
-#include "model/vsproject.h"
+#include "model/projectdoc.h"
 #include "vorn/commands.h"
 
 namespace vs {
@@ -52,15 +52,13 @@ bool WriteText(const std::string& path, const std::string& text) {
 }
 
 int OpenProject(const std::string& file, CasesProject& p) {
-    ScriptedReporter quiet;
-    VectorHost host;
-    VSPROJECT pro(quiet, host);
-    if (pro.OpenPro(FitField(file)) != 0 || pro.VORNState != 1) {
+    ProjectDoc pro;
+    if (OpenProjectDoc(FitField(file), pro) != 0) {
         Fail(file + ": Open Error");
         return 2;
     }
     std::string error;
-    if (!ReadCasesProject(pro, p, error)) {
+    if (!ReadCasesProject(FilesOf(pro), p, error)) {
         Fail(error);
         return 2;
     }

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <optional>
 
+#include "model/projectdoc.h"
 #include "model/vsproject.h"
 #include "model/vssystems.h"
 #include "rules/checker.h"
@@ -56,7 +58,7 @@ CheckRun Check(vs::VSPROJECT& pro, const ScratchDir& d) {
     vs::LinesSink sink(out);
     vs::CheckProgress progress;
     CheckRun r;
-    r.rc = vs::CheckProject(pro, sink, progress, &r.failed);
+    r.rc = vs::CheckProject(vs::FilesOf(pro), sink, progress, &r.failed);
     r.lines = out.All();
     return r;
 }
@@ -81,6 +83,36 @@ TEST(CheckProject, SystemsInOrderWithOppositesFirst) {
                            d.Path("pump.rul"),
                            "Rule 1 : Line :2 : Secon Debug:",
                        }));
+}
+
+// Each line with the place its finding gives, as "Debug Errors" keeps them.
+struct PlaceSink : vs::CheckSink {
+    void Add(const vs::Finding& f) override {
+        lines.emplace_back(f.text);
+        places.push_back(vs::PlaceOf(f));
+    }
+    std::vector<std::string> lines;
+    std::vector<std::optional<vs::FindingPlace>> places;
+};
+
+TEST(CheckProject, FindingsPointWhereTheirLinesDo) {
+    ScratchDir d;
+    WriteSystem(d, "boiler", kBad, {"hot\tcold"});
+    WriteSystem(d, "pump", kBad + std::string(kBad), {"on\toff"});
+    WriteProject(d, {"boiler.lse", "pump.lse"});
+    vs::ProjectDoc doc;
+    ASSERT_EQ(vs::OpenProjectDoc(d.Path("p.vrn"), doc), 0);
+    PlaceSink sink;
+    vs::CheckProgress progress;
+    ASSERT_EQ(vs::CheckProject(vs::FilesOf(doc), sink, progress), 0);
+    ASSERT_GT(sink.lines.size(), 6u);
+    for (size_t i = 0; i < sink.lines.size(); ++i) {
+        std::optional<vs::FindingPlace> read = vs::LocateFinding(sink.lines, i);
+        ASSERT_EQ(sink.places[i].has_value(), read.has_value()) << sink.lines[i];
+        if (!read) continue;
+        EXPECT_EQ(sink.places[i]->rulesFile, read->rulesFile) << sink.lines[i];
+        EXPECT_EQ(sink.places[i]->line, read->line) << sink.lines[i];
+    }
 }
 
 TEST(CheckProject, OppositeNamesAgainstTheResultsList) {

@@ -9,6 +9,7 @@
 #include "build/deepproject.h"
 #include "core/lines.h"
 #include "core/reporter.h"
+#include "model/projectdoc.h"
 #include "model/vsproject.h"
 #include "plant_project.h"
 #include "rules/deepcheck.h"
@@ -201,12 +202,21 @@ TEST(DeepCheck, FindingsComeSystemBySystemThenTheProject) {
                          "V004 result 'alarm' is concluded but read by no rule, header or main "
                          "file",
                      }));
-    // A double click finds each rule's finding in its own rules file.
-    std::optional<vs::FindingPlace> place = vs::LocateFinding(lines, 7);
-    ASSERT_TRUE(place);
-    EXPECT_EQ(place->rulesFile, "t.rul");
-    EXPECT_EQ(place->line, 1);
-    EXPECT_FALSE(vs::LocateFinding(lines, 4));
+    // A double click finds each rule's finding in its own rules file, as
+    // reading the lines back would.
+    const std::vector<vs::ListRow> rows = vs::ListRowsOf(p, vs::DeepCheck(p));
+    ASSERT_EQ(rows.size(), lines.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].text, lines[i]);
+        std::optional<vs::FindingPlace> read = vs::LocateFinding(lines, i);
+        ASSERT_EQ(rows[i].place.has_value(), read.has_value()) << i;
+        if (read) EXPECT_EQ(rows[i].place->rulesFile, read->rulesFile);
+        if (read) EXPECT_EQ(rows[i].place->line, read->line);
+    }
+    ASSERT_TRUE(rows[7].place);
+    EXPECT_EQ(rows[7].place->rulesFile, "t.rul");
+    EXPECT_EQ(rows[7].place->line, 1);
+    EXPECT_FALSE(rows[4].place);
 }
 
 std::string Kinds(std::string_view text, const std::vector<vs::Token>& toks) {
@@ -304,12 +314,10 @@ TEST_F(DeepPlant, JsonGivesTheLinesAndTheFindings) {
     EXPECT_EQ(json.code, 1);
     nlohmann::json j = nlohmann::json::parse(json.out);
 
-    vs::VectorHost host;
-    vs::ScriptedReporter rep;
-    vs::VSPROJECT pro(rep, host);
-    pro.OpenPro(d.Path("plant.vrn"));
+    vs::ProjectDoc pro;
+    ASSERT_EQ(vs::OpenProjectDoc(d.Path("plant.vrn"), pro), 0);
     vs::DeepProject dp;
-    ASSERT_TRUE(vs::ReadDeepProject(pro, dp));
+    ASSERT_TRUE(vs::ReadDeepProject(vs::FilesOf(pro), dp));
     const std::vector<vs::DeepFinding> expected = vs::DeepCheck(dp);
     ASSERT_EQ(expected.size(), 2u);
 

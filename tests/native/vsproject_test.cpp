@@ -3,9 +3,11 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 #include "core/fileio.h"
 #include "core/paths.h"
+#include "model/projectdoc.h"
 #include "model/vsproject.h"
 #include "scratch_dir.h"
 
@@ -635,6 +637,17 @@ TEST_F(ProjectTest, DamagedFilesOpenWithWhatTheyHold) {
         EXPECT_EQ(Shown(), want);
         EXPECT_TRUE(rep.shown.empty());
 
+        // The document opened without a window holds what the window shows,
+        // and gives the checks and the build the same files.
+        vs::ProjectDoc doc;
+        ASSERT_EQ(vs::OpenProjectDoc(vrn, doc), 0);
+        EXPECT_EQ(vs::ProjectLines(doc), want);
+        const vs::ProjectFiles a = vs::FilesOf(doc), b = vs::FilesOf(pro);
+        EXPECT_EQ(std::tie(a.VORNName, a.MainName, a.ResAux, a.DDEName, a.Engines, a.Externs,
+                           a.DatHisLen, a.Results),
+                  std::tie(b.VORNName, b.MainName, b.ResAux, b.DDEName, b.Engines, b.Externs,
+                           b.DatHisLen, b.Results));
+
         // What was opened saves as a sound file that reopens the same.
         pro.NamePro(dir.Path("again.vrn"));
         ASSERT_EQ(pro.SavePro(), 0);
@@ -676,6 +689,8 @@ TEST_F(ProjectTest, UnreadableFileOpensNothing) {
         EXPECT_EQ(rep.shown[0].kind, unsigned(vs::kOk | vs::kOwnerDesktop));
         EXPECT_EQ(pro.VORNState, 0);
         EXPECT_TRUE(host.windows.empty());
+        vs::ProjectDoc doc;
+        EXPECT_EQ(vs::OpenProjectDoc(dir.Path(name), doc), -1);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/fileio.h"
 #include "core/paths.h"
+#include "model/systemdoc.h"
 #include "model/vssystems.h"
 #include "scratch_dir.h"
 
@@ -592,6 +593,8 @@ TEST_F(SystemTest, UnreadableSystemFile) {
     EXPECT_EQ(rep.shown[0].kind, vs::kOk);
     EXPECT_EQ(sys.EngineState, 0);
     EXPECT_EQ(Lines(sys), (Strings{"System Name", "\t" + missing}));
+    vs::SystemDoc doc;
+    EXPECT_EQ(vs::OpenSystemDoc(missing, doc), -1);
 }
 
 // Damaged files open without reading past their bytes; what is shown agrees
@@ -651,6 +654,10 @@ TEST_F(SystemTest, DamagedSystemFiles) {
         }
         EXPECT_EQ(s.hwndList->Count(), lines);
         EXPECT_EQ(s.TypNum, 0);
+        // The document opened without a window holds what the window shows.
+        vs::SystemDoc doc;
+        ASSERT_EQ(vs::OpenSystemDoc(lse, doc), 0);
+        EXPECT_EQ(vs::SystemLines(doc), s.hwndList->All());
         s.KnowName = base;
         s.SaveSys();
         vs::LseFile f = vs::DecodeLse(Get(lse));

@@ -16,6 +16,7 @@
 #include "shell/win32/objects.h"
 #include "shell/workspace.h"
 #include "shell/win32/app.h"
+#include "shell/win32/controls.h"
 #include "shell/win32/editor.h"
 #include "shell/win32/resource.h"
 #include "workbench.h"
@@ -60,16 +61,7 @@ class Commands : public Workbench {
     }
 
     static HWND ListOf(vs::WindowRef window) { return GetWindow(HWND(window), GW_CHILD); }
-    static std::vector<std::string> Lines(vs::WindowRef window) {
-        HWND list = ListOf(window);
-        std::vector<std::string> out;
-        for (int i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
-            char t[300] = "";
-            SendMessageA(list, LB_GETTEXT, i, LPARAM(t));
-            out.push_back(t);
-        }
-        return out;
-    }
+    static std::vector<std::string> Lines(vs::WindowRef window) { return ListRows(ListOf(window)); }
     static void Select(vs::WindowRef window, int line) {
         SendMessageA(ListOf(window), LB_SETCURSEL, WPARAM(line), 0);
     }

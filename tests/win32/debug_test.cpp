@@ -5,13 +5,16 @@
 #include <functional>
 #include <thread>
 
+#include "model/projectdoc.h"
 #include "model/vsproject.h"
 #include "model/vssystems.h"
 #include "rules/checker.h"
 #include "rules/renumber.h"
 #include "rules/win32/rules_ids.h"
 #include "shell/win32/app.h"
+#include "shell/win32/controls.h"
 #include "shell/win32/editor.h"
+#include "shell/win32/findingrows.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/resource.h"
 #include "workbench.h"
@@ -241,7 +244,7 @@ TEST_F(Debug, ManyLinesArriveInFullAndInOrderWhileMessagesAreAnswered) {
     vs::VectorLines checked;
     vs::LinesSink sink(checked);
     vs::CheckProgress quiet;
-    ASSERT_EQ(vs::CheckProject(Project(), sink, quiet), 0);
+    ASSERT_EQ(vs::CheckProject(vs::FilesOf(Project()), sink, quiet), 0);
     const std::vector<std::string> want = checked.All();
     ASSERT_GT(want.size(), 5000u);  // several rounds of answering messages
     EXPECT_EQ(want.back(), "Rule 1 : Line :1 : Secon Debug:");
@@ -350,4 +353,24 @@ TEST_F(Debug, DeepCheckListsItsFindingsAndOpensTheRulesAtOne) {
     Command(IDM_DEEPCHECK);
     EXPECT_FALSE(IsWindow(first));
     EXPECT_EQ(Lines(hDeep), lines);
+}
+
+TEST(FindingRows, EachRowKeepsItsOwnPlace) {
+    FindingRows rows;
+    rows.Add(std::nullopt);
+    rows.Add(vs::FindingPlace{"a.rul", 3});
+    rows.Add(vs::FindingPlace{"a.rul", 5});
+    rows.Add(vs::FindingPlace{"b.rul", 0});
+    rows.Add(vs::FindingPlace{"a.rul", 9});  // a file met again after another
+    ASSERT_EQ(rows.size(), 5u);
+    const std::pair<const char*, long long> want[] = {
+        {"a.rul", 3}, {"a.rul", 5}, {"b.rul", 0}, {"a.rul", 9}};
+    EXPECT_FALSE(rows.At(0));
+    for (size_t i = 1; i < 5; ++i) {
+        std::optional<vs::FindingPlace> p = rows.At(i);
+        ASSERT_TRUE(p) << i;
+        EXPECT_EQ(p->rulesFile, want[i - 1].first);
+        EXPECT_EQ(p->line, want[i - 1].second);
+    }
+    EXPECT_FALSE(rows.At(5));
 }

@@ -1,5 +1,6 @@
 #include "knowledge_driver.h"
 
+#include "shell/win32/controls.h"
 #include "workbench.h"
 
 #include <gtest/gtest.h>
@@ -76,14 +77,7 @@ void SelectRows(HWND dlg, int listId, int first, int last) {
 }
 
 std::vector<std::string> Rows(HWND dlg, int listId) {
-    std::vector<std::string> rows;
-    int n = int(SendDlgItemMessageA(dlg, listId, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i) {
-        char buf[512] = "";
-        SendDlgItemMessageA(dlg, listId, LB_GETTEXT, i, LPARAM(buf));
-        rows.push_back(buf);
-    }
-    return rows;
+    return ListRows(GetDlgItem(dlg, listId));
 }
 
 bool HasStyle(HWND dlg, int id, LONG style) {

@@ -86,7 +86,7 @@ TEST_F(MenuGroups, EachGroupSwitchesExactlyItsItems) {
     Start();
     HWND editor = MakeEditor("a.cpp", "", false);
     ASSERT_FALSE(IsZoomed(editor));
-    GrayMenu(frame, 7);  // as at start-up: every group gray
+    GrayMenu(frame, kMenuTextFile);  // as at start-up: every group gray
     CheckEveryGroup(0);
 }
 
@@ -97,6 +97,6 @@ TEST_F(MenuGroups, AMaximizedChildShiftsTheMenuBarByOne) {
     Pump();
     ASSERT_TRUE(IsZoomed(editor));
     ASSERT_GT(GetMenuItemCount(GetMenu(frame)), 10);  // the child's system menu stands first
-    GrayMenu(frame, 7);
+    GrayMenu(frame, kMenuTextFile);
     CheckEveryGroup(1);
 }

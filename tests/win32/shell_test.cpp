@@ -3,6 +3,7 @@
 
 #include "build/toolfile.h"
 #include "shell/win32/app.h"
+#include "shell/win32/controls.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/resource.h"
 #include "workbench.h"
@@ -147,12 +148,7 @@ TEST_F(Workbench, ProjectWindowListsTheProject) {
     pro.NameSys("C:\\p\\a.lse");
     pro.NameMain("C:\\p\\main.cpp");
     HWND list = GetWindow(w, GW_CHILD);
-    std::vector<std::string> lines;
-    for (int i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
-        char t[300];
-        SendMessageA(list, LB_GETTEXT, i, LPARAM(t));
-        lines.push_back(t);
-    }
+    std::vector<std::string> lines = ListRows(list);
     EXPECT_EQ(lines, (std::vector<std::string>{"VORNName", "\tuntitled.vrn", "Main",
                                                "\tC:\\p\\main.cpp", "System", "\tC:\\p\\a.lse"}));
     // A list box refuses an insert past its end, as the model expects.

@@ -1,19 +1,13 @@
 // The system window: a "Dial" child whose list box holds the system's lines.
 #include "core/fileio.h"
 #include "shell/win32/app.h"
+#include "shell/win32/controls.h"
 #include "workbench.h"
 
 namespace {
 
 std::vector<std::string> ListLines(HWND window) {
-    HWND list = GetWindow(window, GW_CHILD);
-    std::vector<std::string> lines;
-    for (int i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
-        char t[300];
-        SendMessageA(list, LB_GETTEXT, i, LPARAM(t));
-        lines.push_back(t);
-    }
-    return lines;
+    return ListRows(GetWindow(window, GW_CHILD));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "rules/renumber.h"
 #include "rules/win32/rules_ids.h"
 #include "shell/win32/app.h"
+#include "shell/win32/controls.h"
 #include "shell/win32/resource.h"
 #include "workbench.h"
 
@@ -29,13 +30,7 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
 }
 
 std::vector<std::string> ListLines(HWND list) {
-    std::vector<std::string> out;
-    for (int i = 0; list && i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
-        char t[300] = "";
-        SendMessageA(list, LB_GETTEXT, i, LPARAM(t));
-        out.push_back(t);
-    }
-    return out;
+    return ListRows(list);
 }
 
 class SavedForVorn : public Workbench {};

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "shell/win32/app.h"
+#include "shell/win32/controls.h"
 #include "shell/win32/dialogs.h"
 #include "shell/win32/editor.h"
 #include "shell/win32/platform.h"
@@ -94,13 +95,7 @@ std::vector<std::string> MenuItems(HMENU menu) {
 
 std::vector<std::string> ListWindowLines(HWND window) {
     HWND list = window ? GetWindow(window, GW_CHILD) : nullptr;
-    std::vector<std::string> out;
-    for (int i = 0; list && i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
-        std::string t(size_t(SendMessageA(list, LB_GETTEXTLEN, i, 0)) + 1, '\0');
-        t.resize(size_t(SendMessageA(list, LB_GETTEXT, i, LPARAM(t.data()))));
-        out.push_back(t);
-    }
-    return out;
+    return list ? ListRows(list) : std::vector<std::string>();
 }
 
 std::string TitleOf(HWND w) {

@@ -15,6 +15,7 @@
 #include "shell/win32/msgbox.h"
 #include "shell/win32/objects.h"
 #include "shell/win32/process.h"
+#include "rules/findingplace.h"
 #include "shell/workspace.h"
 
 namespace {
@@ -297,7 +298,8 @@ void TestCasesVORN(HWND frame) {
     std::vector<vs::Case> cases;
     const std::string casesPath = vs::CasesFileFor(project);
     std::string error;
-    if (!vs::ReadCasesProject(pro, p, error) || !vs::LoadCases(casesPath, p, cases, error)) {
+    if (!vs::ReadCasesProject(vs::FilesOf(pro), p, error) ||
+        !vs::LoadCases(casesPath, p, cases, error)) {
         Tell(frame, error, kCasesCaption);
         return;
     }
@@ -319,5 +321,12 @@ void TestCasesVORN(HWND frame) {
         });
     }
     if (ending) return;
-    ShowListWindow(hTests, kCasesCaption, vs::CasesLines(casesPath, cases, run, true));
+    // Each line points where its "FILE:LINE:" says: a case into the cases
+    // file, a coverage line into its rules file.
+    std::vector<vs::ListRow> rows;
+    for (std::string& line : vs::CasesLines(casesPath, cases, run, true)) {
+        std::optional<vs::FindingPlace> place = vs::PlaceOfFileLine(line);
+        rows.push_back({std::move(line), std::move(place)});
+    }
+    ShowListWindow(hTests, kCasesCaption, rows);
 }

@@ -16,22 +16,6 @@ void SetItemText(HWND dlg, int id, const std::string& text) {
     SetDlgItemTextA(dlg, id, text.c_str());
 }
 
-std::string ListRow(HWND list, int row) {
-    LRESULT n = SendMessageA(list, LB_GETTEXTLEN, row, 0);
-    if (n == LB_ERR) return {};
-    std::string s(size_t(n) + 1, '\0');
-    n = SendMessageA(list, LB_GETTEXT, row, LPARAM(s.data()));
-    s.resize(n == LB_ERR ? 0 : size_t(n));
-    return s;
-}
-
-std::vector<std::string> ListRows(HWND list) {
-    std::vector<std::string> rows;
-    int n = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i) rows.push_back(ListRow(list, i));
-    return rows;
-}
-
 void AddRow(HWND list, const std::string& text) {
     SendMessageA(list, LB_ADDSTRING, 0, LPARAM(text.c_str()));
 }

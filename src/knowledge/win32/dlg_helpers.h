@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "shell/win32/controls.h"
 #include "shell/win32/dialogs.h"  // DialogState
 
 // Text of a control, at most maxChars characters of it.
 std::string ItemText(HWND dlg, int id, size_t maxChars = SIZE_MAX);
 void SetItemText(HWND dlg, int id, const std::string& text);
 
-std::string ListRow(HWND list, int row);
-std::vector<std::string> ListRows(HWND list);
 void AddRow(HWND list, const std::string& text);
 void AddRows(HWND list, const std::vector<std::string>& rows);
 // Row equal to text, with case or without; -1 when none.

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "model/projectdoc.h"
 #include "rules/checker.h"
 #include "rules/win32/commands.h"
 #include "rules/win32/rules_ids.h"
 #include "shell/win32/app.h"
 #include "shell/win32/dlgcolor.h"
+#include "shell/win32/findingrows.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/msgbox.h"
 #include "shell/win32/objects.h"
@@ -65,16 +67,21 @@ class DialogProgress : public vs::CheckProgress {
 
 // The lines of a run wait here in their order and go to the list together,
 // with its storage reserved and its redraw off: a list box repaints at every
-// insert otherwise, which made a line cost milliseconds. Without a list (its
-// window is gone) the lines go nowhere.
+// insert otherwise, which made a line cost milliseconds. Each line's place
+// goes to the window's rows beside it. Without a list (its window is gone)
+// the lines go nowhere.
 class ListSink : public vs::CheckSink {
   public:
-    ListSink(HWND list, Pacer& pacer) : list_(list), pacer_(pacer) {}
+    ListSink(HWND window, Pacer& pacer)
+        : list_(window ? GetWindow(window, GW_CHILD) : nullptr),
+          rows_(RowsOf(window)),
+          pacer_(pacer) {}
     void Add(const vs::Finding& f) override {
         if (list_) {
             starts_.push_back(text_.size());
             text_.append(f.text);
             text_.push_back('\0');
+            places_.Add(vs::PlaceOf(f));
         }
         pacer_.Tick();
     }
@@ -83,8 +90,10 @@ class ListSink : public vs::CheckSink {
         if (list_ && !starts_.empty() && IsWindow(list_)) {
             SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
             SendMessageA(list_, LB_INITSTORAGE, starts_.size(), text_.size());
-            for (size_t start : starts_) {
-                SendMessageA(list_, LB_INSERTSTRING, WPARAM(-1), LPARAM(text_.data() + start));
+            for (size_t i = 0; i < starts_.size(); ++i) {
+                LRESULT row = SendMessageA(list_, LB_INSERTSTRING, WPARAM(-1),
+                                           LPARAM(text_.data() + starts_[i]));
+                if (row >= 0 && rows_) rows_->Add(places_.At(i));
                 pacer_.Tick();
             }
             SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
@@ -92,20 +101,23 @@ class ListSink : public vs::CheckSink {
         }
         starts_.clear();
         text_.clear();
+        places_ = FindingRows();
     }
 
   private:
     HWND list_;
+    FindingRows* rows_;
     Pacer& pacer_;
     std::string text_;            // the lines, each ended by a zero
     std::vector<size_t> starts_;  // where each line starts in text_
+    FindingRows places_;          // where each line points
 };
 
 void RunCheck(HWND dlg) {
     Pacer pacer;
-    ListSink lines(hMessage ? GetWindow(hMessage, GW_CHILD) : nullptr, pacer);
+    ListSink lines(hMessage, pacer);
     DialogProgress progress(dlg, pacer);
-    const int rc = vs::CheckProject(Project(), lines, progress);
+    const int rc = vs::CheckProject(vs::FilesOf(Project()), lines, progress);
     lines.Flush();
     if (rc != 0) {
         // The dialog stays open: "Ok" starts a new run on the same list.

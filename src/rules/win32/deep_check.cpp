@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "build/deepproject.h"
+#include "model/projectdoc.h"
 #include "rules/win32/commands.h"
 #include "shell/win32/app.h"
 #include "shell/win32/mdi.h"
@@ -17,10 +18,10 @@ void DeepCheckVORN(HWND frame) {
         return;
     }
     vs::DeepProject pro;
-    if (!vs::ReadDeepProject(Project(), pro)) {
+    if (!vs::ReadDeepProject(vs::FilesOf(Project()), pro)) {
         VsMessageBox(frame, "Open System Error", "Deep Check", MB_OK);
         return;
     }
     // Each check lists its lines in a fresh window.
-    ShowListWindow(hDeep, "Deep Check", vs::ListLines(pro, vs::DeepCheck(pro)));
+    ShowListWindow(hDeep, "Deep Check", vs::ListRowsOf(pro, vs::DeepCheck(pro)));
 }

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "shell/win32/commands.h"
-#include "rules/findingplace.h"
 #include "shell/win32/app.h"
+#include "shell/win32/controls.h"
 #include "shell/win32/editor.h"
+#include "shell/win32/findingrows.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/menu.h"
 #include "shell/win32/objects.h"
@@ -54,30 +55,7 @@ void DestroyFirstChild(HWND w) {
 void DoubleClick(HWND list, void (*edit)(int, const std::string&)) {
     LRESULT sel = SendMessageA(list, LB_GETCURSEL, 0, 0);
     if (sel < 0) return;
-    LRESULT n = SendMessageA(list, LB_GETTEXTLEN, WPARAM(sel), 0);
-    std::string text(size_t(n < 0 ? 0 : n) + 1, '\0');
-    LRESULT got = SendMessageA(list, LB_GETTEXT, WPARAM(sel), LPARAM(text.data()));
-    text.resize(got < 0 ? 0 : size_t(got));
-    edit(int(sel), text);
-}
-
-std::string ListLine(HWND list, int i) {
-    LRESULT n = SendMessageA(list, LB_GETTEXTLEN, WPARAM(i), 0);
-    std::string text(size_t(n < 0 ? 0 : n) + 1, '\0');
-    LRESULT got = SendMessageA(list, LB_GETTEXT, WPARAM(i), LPARAM(text.data()));
-    text.resize(got < 0 ? 0 : size_t(got));
-    return text;
-}
-
-// The lines from the one before the findings that end at the given line up
-// to it: a check lists many thousand lines, only these matter.
-std::vector<std::string> FindingRun(HWND list, int last) {
-    std::vector<std::string> lines;
-    for (int i = last; i >= 0; --i) {
-        lines.push_back(ListLine(list, i));
-        if (!vs::FindingLine(lines.back())) break;
-    }
-    return {lines.rbegin(), lines.rend()};
+    edit(int(sel), ListRow(list, int(sel)));
 }
 
 // The editor window already holding that file, or null.
@@ -89,27 +67,27 @@ HWND EditorOf(const std::string& path) {
 
 // A double click on a rule's finding in "Debug Errors" shows the rules file
 // with the caret on the finding's line, as editors do with compiler
-// messages; so does one on a "FILE:LINE: ..." line ("Test Cases") with its
-// file. The other lines do nothing.
+// messages; the other lines do nothing. The place is the one the line was
+// listed with.
 void ShowFinding(HWND list) {
     LRESULT sel = SendMessageA(list, LB_GETCURSEL, 0, 0);
-    if (sel < 0) return;
-    const std::vector<std::string> run = FindingRun(list, int(sel));
-    std::optional<vs::FindingPlace> place = vs::LocateFinding(run, run.size() - 1);
-    if (!place) place = vs::PlaceOfFileLine(run.back());
-    if (!place) return;
-    HWND editor = EditorOf(place->rulesFile);
+    const FindingRows* rows = RowsOf(GetParent(list));
+    const std::optional<vs::FindingPlace> found =
+        sel >= 0 && rows ? rows->At(size_t(sel)) : std::nullopt;
+    if (!found) return;
+    const vs::FindingPlace& place = *found;
+    HWND editor = EditorOf(place.rulesFile);
     if (editor) {
         SendMessageA(hMdiC, WM_MDIACTIVATE, WPARAM(editor), 0);
         if (IsIconic(editor)) SendMessageA(hMdiC, WM_MDIRESTORE, WPARAM(editor), 0);
-    } else if (!(editor = OpenEdit(place->rulesFile.c_str()))) {
+    } else if (!(editor = OpenEdit(place.rulesFile.c_str()))) {
         return;
     }
     HWND edit = GetWindow(editor, GW_CHILD);
     if (!edit) return;
     LRESULT lines = SendMessageA(edit, EM_GETLINECOUNT, 0, 0);
-    LRESULT at = place->line < lines ? SendMessageA(edit, EM_LINEINDEX, WPARAM(place->line), 0)
-                                     : GetWindowTextLengthA(edit);  // past the end: the end
+    LRESULT at = place.line < lines ? SendMessageA(edit, EM_LINEINDEX, WPARAM(place.line), 0)
+                                    : GetWindowTextLengthA(edit);  // past the end: the end
     if (at < 0) at = GetWindowTextLengthA(edit);
     SendMessageA(edit, EM_SETSEL, WPARAM(at), LPARAM(at));
     SendMessageA(edit, EM_SCROLLCARET, 0, 0);
@@ -129,10 +107,10 @@ void SwitchGroups(HWND self, LPARAM activated, const std::vector<int>& groups) {
 
 }  // namespace
 
-LRESULT CALLBACK MdiFunc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK EditorWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CREATE: {
-            EnableMenu(hFrame, 7);
+            EnableMenu(hFrame, kMenuTextFile);
             HWND edit =
                 CreateWindowA("EDIT", nullptr,
                               WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE |
@@ -154,7 +132,7 @@ LRESULT CALLBACK MdiFunc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             }
             break;
         case WM_MDIACTIVATE:
-            SwitchGroups(w, lp, {7});
+            SwitchGroups(w, lp, {kMenuTextFile});
             break;
         case WM_PAINT:
             EmptyPaint(w);
@@ -232,20 +210,26 @@ bool CloseMessages(HWND w) {
     return true;
 }
 
-const ListWindow kProject{false, true, EditItem, nullptr, CloseProject, {1, 2, 3, 4}};
-const ListWindow kSystem{true, false, EditItem2, nullptr, CloseSystem, {5, 6}};
+const ListWindow kProject{
+    false,        true,
+    EditItem,     nullptr,
+    CloseProject, {kMenuProjectItems, kMenuAddProjectItem, kMenuProjectFile, kMenuCheckAndCompile}};
+const ListWindow kSystem{true,    false,       EditItem2,
+                         nullptr, CloseSystem, {kMenuSystemFile, kMenuSystemItems}};
 const ListWindow kMessages{true, false, nullptr, ShowFinding, CloseMessages, {}};
 
 }  // namespace
 
-LRESULT CALLBACK MdiFunc2(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK ProjectWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return ListWindowProc(kProject, w, msg, wp, lp);
 }
 
-LRESULT CALLBACK MdiFunc3(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK SystemWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return ListWindowProc(kSystem, w, msg, wp, lp);
 }
 
-LRESULT CALLBACK MdiFunc4(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK MessagesWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CREATE) AttachFindingRows(w);
+    if (msg == WM_NCDESTROY) DetachFindingRows(w);
     return ListWindowProc(kMessages, w, msg, wp, lp);
 }

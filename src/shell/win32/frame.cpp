@@ -123,13 +123,13 @@ void CloseEngineCmd(HWND f) {
 }
 
 void NewFileCmd(HWND f) {
-    EnableMenu(f, 7);
+    EnableMenu(f, kMenuTextFile);
     OpenEdit("untitled");
 }
 
 void OpenFileCmd(HWND f) {
     OpenFile(f);
-    EnableMenu(f, 7);
+    EnableMenu(f, kMenuTextFile);
 }
 
 void SaveFileCmd(HWND) {
@@ -297,12 +297,12 @@ bool RegisterVsClasses(HINSTANCE inst) {
     };
     const Cls classes[] = {
         {"VornStudioWin", WindowFunc, MAKEINTRESOURCEA(IDI_FRAME), GRAY_BRUSH, "VornStudio_Menu"},
-        {"Main", MdiFunc, MAKEINTRESOURCEA(IDI_EDITOR), GRAY_BRUSH, nullptr},
-        {"Projec", MdiFunc2, MAKEINTRESOURCEA(IDI_PROJECT), GRAY_BRUSH, nullptr},
-        {"Dial", MdiFunc3, MAKEINTRESOURCEA(IDI_SYSTEM), GRAY_BRUSH, nullptr},
-        {"Message", MdiFunc4, MAKEINTRESOURCEA(IDI_MESSAGE), GRAY_BRUSH, nullptr},
+        {"Main", EditorWndProc, MAKEINTRESOURCEA(IDI_EDITOR), GRAY_BRUSH, nullptr},
+        {"Projec", ProjectWndProc, MAKEINTRESOURCEA(IDI_PROJECT), GRAY_BRUSH, nullptr},
+        {"Dial", SystemWndProc, MAKEINTRESOURCEA(IDI_SYSTEM), GRAY_BRUSH, nullptr},
+        {"Message", MessagesWndProc, MAKEINTRESOURCEA(IDI_MESSAGE), GRAY_BRUSH, nullptr},
         {"Manual", ManualFunc, MAKEINTRESOURCEA(IDI_MESSAGE), GRAY_BRUSH, nullptr},
-        {"Buttons", MdiFunc5, nullptr, LTGRAY_BRUSH, nullptr},
+        {"Buttons", ToolbarWndProc, nullptr, LTGRAY_BRUSH, nullptr},
     };
     const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     const int smallX = GetSystemMetrics(SM_CXSMICON), smallY = GetSystemMetrics(SM_CYSMICON);
@@ -340,7 +340,7 @@ void ProjectBegin(HWND frame) {
     char dir[MAX_PATH + 1] = "";
     DWORD n = GetCurrentDirectoryA(sizeof dir, dir);
     vs::StartWorkspace(vs::Ws(), std::string(dir, n < sizeof dir ? n : 0));
-    GrayMenus(frame, 1, 8);
+    GrayMenus(frame, kMenuProjectItems, kMenuInitFacts);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shell/win32/controls.h"
 #include "shell/win32/mdi.h"
 
 int ListBoxLines::Insert(int index, std::string_view text) {
@@ -16,12 +17,7 @@ int ListBoxLines::Delete(int index) {
 }
 
 std::string ListBoxLines::Text(int index) const {
-    LRESULT n = SendMessageA(list_, LB_GETTEXTLEN, WPARAM(index), 0);
-    if (n < 0) return {};
-    std::string s(size_t(n) + 1, '\0');
-    LRESULT got = SendMessageA(list_, LB_GETTEXT, WPARAM(index), LPARAM(s.data()));
-    s.resize(got < 0 ? 0 : size_t(got));
-    return s;
+    return ListRow(list_, index);
 }
 
 int ListBoxLines::Count() const {

@@ -1,6 +1,7 @@
 #include "shell/win32/mdi.h"
 
 #include "shell/win32/app.h"
+#include "shell/win32/findingrows.h"
 #include "shell/win32/objects.h"
 
 HWND CrearMdiCh(const char* className, const char* title) {
@@ -13,7 +14,7 @@ HWND CrearMdiCh(const char* className, const char* title) {
     return HWND(SendMessageA(hMdiC, WM_MDICREATE, 0, LPARAM(&mc)));
 }
 
-void ShowListWindow(HWND& window, const char* title, const std::vector<std::string>& lines) {
+void ShowListWindow(HWND& window, const char* title, const std::vector<vs::ListRow>& rows) {
     if (window && IsWindow(window)) {
         if (HWND list = GetWindow(window, GW_CHILD)) DestroyWindow(list);
         DestroyMdiCh(window);
@@ -21,9 +22,12 @@ void ShowListWindow(HWND& window, const char* title, const std::vector<std::stri
     window = CrearMdiCh("Message", title);
     HWND list = window ? GetWindow(window, GW_CHILD) : nullptr;
     if (!list) return;
+    FindingRows* places = RowsOf(window);
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    for (const std::string& line : lines)
-        SendMessageA(list, LB_INSERTSTRING, WPARAM(-1), LPARAM(line.c_str()));
+    for (const vs::ListRow& row : rows) {
+        LRESULT at = SendMessageA(list, LB_INSERTSTRING, WPARAM(-1), LPARAM(row.text.c_str()));
+        if (at >= 0 && places) places->Add(row.place);
+    }
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }

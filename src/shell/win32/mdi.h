@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "rules/findingplace.h"
+
 HWND CrearMdiCh(const char* className, const char* title);
 // A message list window ("Message", as "Debug Errors") captioned `title`
-// with these lines, made anew in place of the one `window` names; `window`
-// then names the new one (null when it could not be made).
-void ShowListWindow(HWND& window, const char* title, const std::vector<std::string>& lines);
+// with these rows (each kept with where it points, for a double click),
+// made anew in place of the one `window` names; `window` then names the new
+// one (null when it could not be made).
+void ShowListWindow(HWND& window, const char* title, const std::vector<vs::ListRow>& rows);
 void DestroyMdiCh(HWND child);
 void RestoreMdiCh(HWND child);
 void DestroyMdiP();

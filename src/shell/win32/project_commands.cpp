@@ -55,7 +55,7 @@ void EditResults(HWND frame, const std::string& resultsFile) {
         Editing busy(Edited::Project, "Add_Box");
         AddResourceDialog(nullptr, {AddResourceRequest::Kind::Results, resultsFile});
     }
-    if (StillOpen(window)) EnableMenu(frame, 1);
+    if (StillOpen(window)) EnableMenu(frame, kMenuProjectItems);
 }
 
 }  // namespace
@@ -78,7 +78,8 @@ void NewVORN(HWND frame) {
     p.NamePro("untitled.vrn");
     p.CreatePro();
     p.VORNState = 1;
-    for (int g : {2, 3, 4}) EnableMenu(frame, g);
+    for (int g : {kMenuAddProjectItem, kMenuProjectFile, kMenuCheckAndCompile})
+        EnableMenu(frame, g);
 }
 
 void OpenVORN(HWND frame) {
@@ -90,8 +91,9 @@ void OpenVORN(HWND frame) {
     std::string path;
     if (!AskOpen(kVrnFilters, "Open VORN Project", ".vrn", path)) return;
     p.OpenPro(path);
-    if (HoldsAnyItem(p)) EnableMenu(frame, 1);
-    for (int g : {2, 3, 4}) EnableMenu(frame, g);
+    if (HoldsAnyItem(p)) EnableMenu(frame, kMenuProjectItems);
+    for (int g : {kMenuAddProjectItem, kMenuProjectFile, kMenuCheckAndCompile})
+        EnableMenu(frame, g);
 }
 
 void SaveVORN(HWND frame) {
@@ -117,7 +119,8 @@ int CloseVORN(HWND frame) {
         if (a == IDYES && SaveProject(frame) == -1) return 1;
     }
     p.DestroyPro();
-    for (int g : {1, 2, 3, 4}) GrayMenu(frame, g);
+    for (int g : {kMenuProjectItems, kMenuAddProjectItem, kMenuProjectFile, kMenuCheckAndCompile})
+        GrayMenu(frame, g);
     return 0;
 }
 
@@ -131,7 +134,7 @@ void AddMain(HWND frame) {
     std::string path;
     if (!AskOpen({{"VORN Main Files (*.cpp)", "*.cpp"}}, "Add VORN Main", ".cpp", path)) return;
     p.NameMain(path);
-    EnableMenu(frame, 1);
+    EnableMenu(frame, kMenuProjectItems);
 }
 
 void AddEngine(HWND frame) {
@@ -145,7 +148,7 @@ void AddEngine(HWND frame) {
     if (!AskOpen({{"VORN System Files (*.lse)", "*.lse"}}, "Add VORN System", ".lse", path)) return;
     if (p.IsDup(path) != -1) return;  // already listed: nothing to add
     p.NameSys(path);
-    EnableMenu(frame, 1);
+    EnableMenu(frame, kMenuProjectItems);
 }
 
 void AddExtern(HWND frame) {
@@ -162,7 +165,7 @@ void AddExtern(HWND frame) {
         return;
     }
     p.NameExt(path);
-    EnableMenu(frame, 1);
+    EnableMenu(frame, kMenuProjectItems);
 }
 
 void AddDDE(HWND frame) {
@@ -175,7 +178,7 @@ void AddDDE(HWND frame) {
     std::string path;
     if (!AskOpen({{"VORN DDE Files (*.dde)", "*.dde"}}, "Add VORN DDE", ".dde", path)) return;
     p.NameDde(path);
-    EnableMenu(frame, 1);
+    EnableMenu(frame, kMenuProjectItems);
 }
 
 void AddResult(HWND frame) {
@@ -205,7 +208,7 @@ void Remove(HWND frame) {
     } else if (p.IsRes(i)) {
         p.DeleteRes(p.IsRes(i) == 1 ? -1 : i, vs::Ws().WorkPath);
     } else if (!HoldsAnyItem(p)) {
-        GrayMenu(frame, 1);
+        GrayMenu(frame, kMenuProjectItems);
     }
 }
 

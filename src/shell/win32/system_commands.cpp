@@ -45,8 +45,8 @@ void EditSystem(HWND frame, const char* dialog, bool facts, Run run) {
         run();
     }
     if (!StillOpen(window)) return;
-    EnableMenu(frame, 6);
-    if (facts && Systems().KnwBool()) EnableMenu(frame, 8);
+    EnableMenu(frame, kMenuSystemItems);
+    if (facts && Systems().KnwBool()) EnableMenu(frame, kMenuInitFacts);
 }
 
 // A failed open leaves an empty system window behind. A new system takes its
@@ -87,9 +87,9 @@ void OpenSystemFile(HWND frame, const std::string& path) {
     DropEmptySystemWindow();
     s.NameSys(path);
     s.CreateSys();
-    if (s.OpenSys(path) == 0 && HoldsAnyItem(s)) EnableMenu(frame, 6);
-    EnableMenu(frame, 5);
-    if (s.EngineState == 1 && s.KnwBool()) EnableMenu(frame, 8);
+    if (s.OpenSys(path) == 0 && HoldsAnyItem(s)) EnableMenu(frame, kMenuSystemItems);
+    EnableMenu(frame, kMenuSystemFile);
+    if (s.EngineState == 1 && s.KnwBool()) EnableMenu(frame, kMenuInitFacts);
 }
 
 void NewEngine(HWND frame) {
@@ -103,7 +103,7 @@ void NewEngine(HWND frame) {
     s.NameSys("untitled.lse");
     s.CreateSys();
     s.EngineState = 1;
-    EnableMenu(frame, 5);
+    EnableMenu(frame, kMenuSystemFile);
 }
 
 void OpenEngine(HWND frame) {
@@ -143,8 +143,8 @@ int CloseEngine(HWND frame) {
         }
     }
     s.DestroySys();
-    GrayMenu(frame, 5);
-    GrayMenu(frame, 6);
+    GrayMenu(frame, kMenuSystemFile);
+    GrayMenu(frame, kMenuSystemItems);
     return 0;
 }
 
@@ -153,7 +153,7 @@ void AddLocalVar(HWND frame) {
     vs::WindowRef window = Systems().GetHwnd();
     Systems().GetVarName(vs::Ws().WorkPath);
     LocalVarsDialog(frame);
-    if (StillOpen(window)) EnableMenu(frame, 6);
+    if (StillOpen(window)) EnableMenu(frame, kMenuSystemItems);
 }
 
 void AddHeader(HWND frame) {
@@ -168,7 +168,7 @@ void AddHeader(HWND frame) {
                  ".cpp", path))
         return;
     s.NameHeader(path);
-    EnableMenu(frame, 6);
+    EnableMenu(frame, kMenuSystemItems);
 }
 
 void AddOpposite(HWND frame) {
@@ -205,7 +205,7 @@ void AddRules(HWND frame) {
                  "Open VORN Rules", ".rul", path))
         return;
     s.NameRule(path);
-    EnableMenu(frame, 6);
+    EnableMenu(frame, kMenuSystemItems);
 }
 
 void ResRemove(HWND frame) {
@@ -227,8 +227,8 @@ void ResRemove(HWND frame) {
         removed = false;
     }
     if (removed) s.Engmod = 1;
-    if (!HoldsAnyItem(s)) GrayMenu(frame, 6);
-    if (!s.KnwBool()) GrayMenu(frame, 8);
+    if (!HoldsAnyItem(s)) GrayMenu(frame, kMenuSystemItems);
+    if (!s.KnwBool()) GrayMenu(frame, kMenuInitFacts);
 }
 
 void KnowValue(HWND frame) {

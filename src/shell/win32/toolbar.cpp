@@ -117,7 +117,7 @@ HWND ToolbarTips(HWND toolbar) {
     return hTips;
 }
 
-LRESULT CALLBACK MdiFunc5(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK ToolbarWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CREATE:
             OnCreate(w);

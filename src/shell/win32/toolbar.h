@@ -21,4 +21,4 @@ HWND ToolbarTips(HWND toolbar);
 constexpr int kToolButtonSize = 25;
 constexpr int kToolPictureSize = 64;
 
-LRESULT CALLBACK MdiFunc5(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ToolbarWndProc(HWND, UINT, WPARAM, LPARAM);
