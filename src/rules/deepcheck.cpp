@@ -134,6 +134,18 @@ struct Edge {
     long long line;
 };
 
+[[gnu::always_inline]] inline bool Same(std::string_view w, std::string_view s) {
+    if (w.size() != s.size()) return false;
+    switch (s.size()) {
+        case 1:
+            return w[0] == s[0];
+        case 2:
+            return w[0] == s[0] && w[1] == s[1];
+        default:
+            return std::memcmp(w.data(), s.data(), s.size()) == 0;
+    }
+}
+
 // Two independent 64-bit hashes of a run of token texts, eight bytes at a
 // step; each text ends with its length, so that "ab" "c" differs from "a" "bc".
 struct Hash2 {
@@ -253,9 +265,11 @@ class Checker {
         }
     }
 
-    static bool Is(std::string_view text, const std::vector<Token>& t, size_t i,
-                   std::string_view s) {
-        return i < t.size() && TokenText(text, t[i]) == s;
+    // The length first: most tokens differ in it, and the short operators
+    // are then a byte or two compared in place.
+    [[gnu::always_inline]] static bool Is(std::string_view text, const std::vector<Token>& t,
+                                          size_t i, std::string_view s) {
+        return i < t.size() && Same(TokenText(text, t[i]), s);
     }
     // After ".", "->" or "::": a member, not a name of its own.
     static bool Member(std::string_view text, const std::vector<Token>& t, size_t i) {
@@ -471,9 +485,9 @@ class Checker {
                 continue;
             }
             if (k.kind == TokenKind::Punct) {
-                if (w == "(" || w == "[") ++depth;
-                if ((w == ")" || w == "]") && depth > 0) --depth;
-                if (w == ";") inDecl = false;
+                if (Same(w, "(") || Same(w, "[")) ++depth;
+                if ((Same(w, ")") || Same(w, "]")) && depth > 0) --depth;
+                if (Same(w, ";")) inDecl = false;
                 continue;
             }
             if (k.kind != TokenKind::Identifier) continue;
@@ -489,8 +503,8 @@ class Checker {
                 continue;
             }
             if (Is(text, t, i + 1, "(")) {  // a call
-                if (w == "Conclude" || w == "Retract")
-                    Conclusion(text, t, i + 2, w == "Retract", part());
+                if (Same(w, "Conclude") || Same(w, "Retract"))
+                    Conclusion(text, t, i + 2, Same(w, "Retract"), part());
                 continue;
             }
             if (it == names_.end()) {
@@ -612,9 +626,9 @@ class Checker {
         size_t from = b.condFrom;
         for (size_t i = b.condFrom; i < b.condTo; ++i) {
             std::string_view w = TokenText(text, t[i]);
-            if (w == "(") ++depth;
-            if (w == ")") --depth;
-            if (w == "," && depth == 0) {
+            if (Same(w, "(")) ++depth;
+            if (Same(w, ")")) --depth;
+            if (Same(w, ",") && depth == 0) {
                 conds.emplace_back(from, i);
                 from = i + 1;
             }
