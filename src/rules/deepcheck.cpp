@@ -6,11 +6,11 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/fileio.h"
 #include "rules/tokens.h"
 
 namespace vs {
@@ -146,6 +146,71 @@ struct Edge {
     }
 }
 
+// The names of a system looked up by their text, in front of the map that
+// holds them (whose order the findings keep): open addressing on a hash of
+// the length and the first and last eight bytes, one probe for most names.
+// A name that is not in the map is kept too, as nullptr.
+template <class V>
+class NameCache {
+  public:
+    void Clear() {
+        slots_.assign(64, Slot{});
+        used_ = 0;
+    }
+    // The entry for w; found is false for a name not seen before (its entry
+    // then waits for Set).
+    V*& Entry(std::string_view w, bool& found) {
+        if (2 * (used_ + 1) > slots_.size()) Grow();
+        const size_t mask = slots_.size() - 1;
+        for (size_t h = Hash(w) & mask;; h = (h + 1) & mask) {
+            Slot& s = slots_[h];
+            if (!s.p) {
+                s.p = w.data();
+                s.n = uint32_t(w.size());
+                s.v = nullptr;
+                ++used_;
+                found = false;
+                return s.v;
+            }
+            if (s.n == w.size() && std::memcmp(s.p, w.data(), w.size()) == 0) {
+                found = true;
+                return s.v;
+            }
+        }
+    }
+
+  private:
+    struct Slot {
+        const char* p = nullptr;
+        uint32_t n = 0;
+        V* v = nullptr;
+    };
+    static size_t Hash(std::string_view w) {
+        uint64_t a = 0, b = 0;
+        if (w.size() >= 8) {
+            std::memcpy(&a, w.data(), 8);
+            std::memcpy(&b, w.data() + w.size() - 8, 8);
+        } else {
+            for (size_t i = 0; i < w.size(); ++i) a |= uint64_t(uint8_t(w[i])) << (8 * i);
+        }
+        uint64_t h = (a ^ std::rotl(b, 23) ^ (uint64_t(w.size()) << 56)) * 0x9E3779B97F4A7C15u;
+        return size_t(h ^ (h >> 29));
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.size() * 2, Slot{});
+        const size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (!s.p) continue;
+            size_t h = Hash({s.p, s.n}) & mask;
+            while (slots_[h].p) h = (h + 1) & mask;
+            slots_[h] = s;
+        }
+    }
+    std::vector<Slot> slots_ = std::vector<Slot>(64);
+    size_t used_ = 0;
+};
+
 // Two independent 64-bit hashes of a run of token texts, eight bytes at a
 // step; each text ends with its length, so that "ab" "c" differs from "a" "bc".
 struct Hash2 {
@@ -230,10 +295,19 @@ class Checker {
     }
 
   private:
-    template <class Out>
-    static void Add(Out& out, DeepFinding::Scope scope, const char* code, const std::string& file,
-                    const std::string& rule, long long line, std::string message) {
+    static void Add(std::vector<DeepFinding>& out, DeepFinding::Scope scope, const char* code,
+                    const std::string& file, const std::string& rule, long long line,
+                    std::string message) {
+        if (out.size() == out.capacity()) Reserve(out, std::max<size_t>(64, 2 * out.size()));
         out.push_back(DeepFinding{scope, code, file, rule, line, std::move(message)});
+    }
+    // A base that copies its rules has a finding for nearly every rule: the
+    // lists are then tens of MB, and fresh memory in large pages costs far
+    // fewer page faults.
+    static void Reserve(std::vector<DeepFinding>& v, size_t n) {
+        if (n <= v.capacity()) return;
+        v.reserve(n);
+        LargePages(v.data(), v.capacity() * sizeof(DeepFinding));
     }
 
     std::pair<int, int> Pair(const std::string& op) const {
@@ -333,7 +407,9 @@ class Checker {
         for (size_t f = 0; f < s.facts.size(); ++f)
             if (declared.count(s.facts[f])) factRead_[f] = true;
 
+        cache_.Clear();
         Rules(s.rules, readsAll);
+        const size_t rulesPass = ruleOut_.size();
 
         for (size_t f = 0; f < s.facts.size(); ++f)
             if (!factRead_[f] && !readsAll_)
@@ -345,18 +421,42 @@ class Checker {
                     Quote(n) +
                         " is no fact, result, local variable or declared name of this system");
         OddCycles();
-        // By line: the order of the lines is sorted, not the findings.
-        std::vector<std::pair<long long, size_t>> order(ruleOut_.size());
-        for (size_t i = 0; i < ruleOut_.size(); ++i) order[i] = {ruleOut_[i].line, i};
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        out.reserve(out.size() + order.size());
-        for (auto [line, i] : order) out.push_back(std::move(ruleOut_[i]));
+        // By line, stably. The findings of the pass over the rules mostly come
+        // in the order of their lines already; the names and cycles found after
+        // it are then merged in, and the findings move only as far as they must.
+        const auto byLine = [](const DeepFinding& a, const DeepFinding& b) {
+            return a.line < b.line;
+        };
+        const auto mid = ruleOut_.begin() + std::ptrdiff_t(rulesPass);
+        if (std::is_sorted(ruleOut_.begin(), mid, byLine)) {
+            std::stable_sort(mid, ruleOut_.end(), byLine);
+            std::inplace_merge(ruleOut_.begin(), mid, ruleOut_.end(), byLine);
+        } else {
+            std::stable_sort(ruleOut_.begin(), ruleOut_.end(), byLine);
+        }
+        if (out.empty()) {
+            out = std::move(ruleOut_);
+            ruleOut_ = {};
+            return;
+        }
+        Reserve(out, out.size() + ruleOut_.size());
+        for (DeepFinding& f : ruleOut_) out.push_back(std::move(f));
     }
 
     void MarkFactRead(std::string_view n) {
         auto it = names_.find(n);
         if (it != names_.end() && it->second.kind == kFact) factRead_[it->second.fact] = true;
+    }
+
+    // The system's name of that text, nullptr for none.
+    Name* Find(std::string_view w) {
+        bool found;
+        Name*& n = cache_.Entry(w, found);
+        if (!found) {
+            auto it = names_.find(w);
+            n = it == names_.end() ? nullptr : &it->second;
+        }
+        return n;
     }
 
     // The rules text rule by rule; the text before the first rule is set-up
@@ -492,10 +592,9 @@ class Checker {
             }
             if (k.kind != TokenKind::Identifier) continue;
             if (Member(text, t, i) || Is(text, t, i + 1, "::")) continue;
-            auto it = names_.find(w);
+            Name* found = Find(w);
             const bool own =
-                it != names_.end() && (it->second.kind == kFact || it->second.kind == kResult ||
-                                       it->second.kind == kLocal);
+                found && (found->kind == kFact || found->kind == kResult || found->kind == kLocal);
             if (!own &&
                 (Declares(text, t, i) || (inDecl && depth == 0 && Is(text, t, i - 1, ",")))) {
                 declaredInRules_.insert(w);
@@ -507,7 +606,7 @@ class Checker {
                     Conclusion(text, t, i + 2, Same(w, "Retract"), part());
                 continue;
             }
-            if (it == names_.end()) {
+            if (!found) {
                 // A type: followed by a name, or by "*" or "&" and a name.
                 if (i + 1 < t.size() &&
                     (t[i + 1].kind == TokenKind::Identifier ||
@@ -517,10 +616,11 @@ class Checker {
                 Name n{kUnknown};
                 n.line = LineOf(text, k.offset);
                 n.rule = rule_;
-                names_.emplace(w, std::move(n));
+                bool cached;
+                cache_.Entry(w, cached) = &names_.emplace(w, std::move(n)).first->second;
                 continue;
             }
-            Name& n = it->second;
+            Name& n = *found;
             switch (n.kind) {
                 case kFact:
                     if (!WriteOf(text, t, i)) factRead_[n.fact] = true;
@@ -553,8 +653,8 @@ class Checker {
         size_t j = i - 1;
         if ((Is(text, t, j, "*") || Is(text, t, j, "&")) && j > 0) --j;
         if (t[j].kind == TokenKind::Identifier) {
-            auto it = names_.find(TokenText(text, t[j]));
-            return it == names_.end() || it->second.kind == kKnown;
+            const Name* n = Find(TokenText(text, t[j]));
+            return !n || n->kind == kKnown;
         }
         if (t[j].kind != TokenKind::CppKeyword) return false;
         static const std::unordered_set<std::string_view> kTypes = {
@@ -568,8 +668,8 @@ class Checker {
     void Conclusion(std::string_view text, const std::vector<Token>& t, size_t i, bool retract,
                     std::vector<Effect>* part) {
         if (i >= t.size() || t[i].kind != TokenKind::Identifier) return;
-        auto it = names_.find(TokenText(text, t[i]));
-        if (it == names_.end() || it->second.kind != kResult) return;
+        const Name* n = Find(TokenText(text, t[i]));
+        if (!n || n->kind != kResult) return;
         Record(text, t, i, Is(text, t, i + 1, ",") ? i + 2 : t.size(), retract, part);
     }
 
@@ -577,7 +677,7 @@ class Checker {
     // ";") or retracted.
     void Record(std::string_view text, const std::vector<Token>& t, size_t i, size_t c,
                 bool retract, std::vector<Effect>* part) {
-        const int r = names_.find(TokenText(text, t[i]))->second.result;
+        const int r = Find(TokenText(text, t[i]))->result;
         double certainty = -1;
         if (retract)
             certainty = 0;
@@ -664,9 +764,9 @@ class Checker {
         // A switch: one result decides, the Then part raises or lowers a
         // result and the other part does the reverse.
         if (n != 1 || conds[0].second - conds[0].first != 1 || !b.hasElse) return;
-        auto it = names_.find(TokenText(text, t[conds[0].first]));
-        if (it == names_.end() || it->second.kind != kResult) return;
-        const int x = it->second.result;
+        const Name* nx = Find(TokenText(text, t[conds[0].first]));
+        if (!nx || nx->kind != kResult) return;
+        const int x = nx->result;
         auto sign = [&](const std::vector<Effect>& part, int y) {
             int s = 0;
             for (const Effect& e : part) {
@@ -829,10 +929,11 @@ class Checker {
     // Per system.
     const DeepSystem* sys_ = nullptr;
     std::unordered_map<std::string_view, Name> names_;
+    NameCache<Name> cache_;  // in front of names_, filled as the rules are read
     std::unordered_set<std::string_view> declaredInRules_;
     std::vector<bool> factRead_;
     bool readsAll_ = false;
-    std::deque<DeepFinding> ruleOut_;  // grows without moving what it holds
+    std::vector<DeepFinding> ruleOut_;
     std::unordered_map<Hash2, std::string, Hash2Hash> dupes_;
     std::unordered_map<Hash2, std::unordered_map<int, Concl>, Hash2Hash> conditions_;
     std::vector<Edge> edges_;
