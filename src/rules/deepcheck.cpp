@@ -128,6 +128,33 @@ struct Block {
     std::vector<Effect>& Part() { return inOther ? other : then; }
 };
 
+// The blocks open in a rule. The blocks and their lists of effects are kept
+// from rule to rule, so that a rule costs no allocation once the first few
+// have been read.
+class BlockStack {
+  public:
+    bool empty() const { return n_ == 0; }
+    Block& back() { return items_[n_ - 1]; }
+    // A new block on top, as a fresh Block would be but for its lists' room.
+    Block& Push() {
+        if (n_ == items_.size()) items_.emplace_back();
+        Block& b = items_[n_++];
+        std::vector<Effect> then = std::move(b.then), other = std::move(b.other);
+        b = Block{};
+        then.clear();
+        other.clear();
+        b.then = std::move(then);
+        b.other = std::move(other);
+        return b;
+    }
+    void pop_back() { --n_; }
+    void clear() { n_ = 0; }
+
+  private:
+    std::vector<Block> items_;
+    size_t n_ = 0;
+};
+
 struct Edge {
     int from, to, sign;
     std::string rule;
@@ -172,7 +199,7 @@ class NameCache {
                 found = false;
                 return s.v;
             }
-            if (s.n == w.size() && std::memcmp(s.p, w.data(), w.size()) == 0) {
+            if (s.n == w.size() && Equal(s.p, w.data(), w.size())) {
                 found = true;
                 return s.v;
             }
@@ -185,6 +212,21 @@ class NameCache {
         uint32_t n = 0;
         V* v = nullptr;
     };
+    // Names are short: two words compared in place, a call only past 16 bytes.
+    static bool Equal(const char* a, const char* b, size_t n) {
+        if (n < 8) {
+            for (size_t i = 0; i < n; ++i)
+                if (a[i] != b[i]) return false;
+            return true;
+        }
+        uint64_t x, y, u, v;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        std::memcpy(&u, a + n - 8, 8);
+        std::memcpy(&v, b + n - 8, 8);
+        if (x != y || u != v) return false;
+        return n <= 16 || std::memcmp(a + 8, b + 8, n - 16) == 0;
+    }
     static size_t Hash(std::string_view w) {
         uint64_t a = 0, b = 0;
         if (w.size() >= 8) {
@@ -222,8 +264,29 @@ struct Hash2 {
             std::memcpy(&w, s.data() + i, 8);
             Step(w);
         }
-        uint64_t w = uint64_t(s.size()) << 56;  // and the last bytes, one by one
-        for (int k = 0; i < s.size(); ++i, k += 8) w ^= uint64_t(uint8_t(s[i])) << k;
+        uint64_t w = uint64_t(s.size()) << 56;  // and the last bytes, the first lowest
+        const char* p = s.data() + i;
+        const size_t rest = s.size() - i;
+        if constexpr (std::endian::native == std::endian::little) {
+            int k = 0;
+            if (rest & 4) {
+                uint32_t x;
+                std::memcpy(&x, p, 4);
+                w ^= uint64_t(x);
+                p += 4;
+                k = 32;
+            }
+            if (rest & 2) {
+                uint16_t x;
+                std::memcpy(&x, p, 2);
+                w ^= uint64_t(x) << k;
+                p += 2;
+                k += 16;
+            }
+            if (rest & 1) w ^= uint64_t(uint8_t(*p)) << k;
+        } else {
+            for (size_t j = 0; j < rest; ++j) w ^= uint64_t(uint8_t(p[j])) << (8 * j);
+        }
         Step(w);
     }
     void Step(uint64_t w) {
@@ -526,8 +589,10 @@ class Checker {
             i = 1;
         }
         Duplicate(text, i);
-        std::vector<Block> stack;
-        std::vector<Effect> outer;  // the statements outside every block
+        BlockStack& stack = stack_;
+        std::vector<Effect>& outer = outer_;  // the statements outside every block
+        stack.clear();
+        outer.clear();
         bool inDecl = false;
         int depth = 0;  // parentheses
         auto part = [&]() -> std::vector<Effect>* {
@@ -544,13 +609,13 @@ class Checker {
                     case RuleWord::IfXor:
                     case RuleWord::IfAny:
                     case RuleWord::ForAll: {
-                        Block b;
+                        const bool top = stack.empty();
+                        Block& b = stack.Push();
                         b.kind = rw;
                         b.condFrom = i + 1;
                         b.startOffset = k.offset;
-                        b.topLevel = stack.empty();
+                        b.topLevel = top;
                         b.inCondition = rw != RuleWord::ForAll;
-                        stack.push_back(std::move(b));
                         break;
                     }
                     case RuleWord::Then:
@@ -721,7 +786,8 @@ class Checker {
         if (b.kind == RuleWord::ForAll || b.inCondition) return;
         const std::vector<Token>& t = toks_;
         // The conditions, split at the commas outside parentheses.
-        std::vector<std::pair<size_t, size_t>> conds;
+        std::vector<std::pair<size_t, size_t>>& conds = conds_;
+        conds.clear();
         int depth = 0;
         size_t from = b.condFrom;
         for (size_t i = b.condFrom; i < b.condTo; ++i) {
@@ -796,7 +862,6 @@ class Checker {
         h.Add(RuleWordText(b.kind));
         for (size_t i = b.condFrom; i < b.condTo; ++i) h.Add(TokenText(text, toks_[i]));
         auto& seen = conditions_[h];
-        std::vector<std::pair<size_t, std::string>> found;
         for (const Effect& e : b.then) {
             if (e.retract || e.certainty <= 0) continue;
             for (int o : opposite_[e.result]) {
@@ -811,7 +876,8 @@ class Checker {
             }
         }
         for (const Effect& e : b.then)
-            if (!e.retract && e.certainty > 0) seen.emplace(e.result, Concl{rule_, e.certainty});
+            if (!e.retract && e.certainty > 0)
+                seen.try_emplace(e.result, Concl{rule_, e.certainty});
     }
 
     static std::string_view RuleWordText(RuleWord w) {
@@ -832,7 +898,7 @@ class Checker {
         if (from >= toks_.size()) return;
         Hash2 h;
         for (size_t i = from; i < toks_.size(); ++i) h.Add(TokenText(text, toks_[i]));
-        auto [it, fresh] = dupes_.emplace(h, rule_);
+        auto [it, fresh] = dupes_.try_emplace(h, rule_);
         if (!fresh) RuleFinding(text, ruleAt_, "V007", "the same rule as " + it->second);
     }
 
@@ -940,6 +1006,9 @@ class Checker {
 
     // Per rule.
     std::vector<Token> toks_;
+    BlockStack stack_;
+    std::vector<Effect> outer_;
+    std::vector<std::pair<size_t, size_t>> conds_;  // of the block that ends
     std::string rule_;
     long long ruleLine_ = 0;
     size_t ruleAt_ = 0;

@@ -95,29 +95,58 @@ constexpr std::string_view kCppWords[] = {
 class WordTable {
   public:
     template <size_t N>
-    constexpr explicit WordTable(const std::string_view (&words)[N]) : slots_{}, words_(words) {
-        for (auto& s : slots_) s = -1;
+    constexpr explicit WordTable(const std::string_view (&words)[N]) : slots_{} {
+        for (auto& s : slots_) s.index = -1;
         for (size_t i = 0; i < N; ++i) {
             size_t h = Hash(words[i]);
-            while (slots_[h] >= 0) h = (h + 1) % kSlots;
-            slots_[h] = int16_t(i);
+            while (slots_[h].index >= 0) h = (h + 1) % kSlots;
+            const std::string_view w = words[i];
+            slots_[h] = Slot{Word(w.data(), w.size() < 8 ? w.size() : 8),
+                             w.size() > 8 ? Word(w.data() + w.size() - 8, 8) : 0, int16_t(i),
+                             uint8_t(w.size())};
         }
     }
+    // A word is compared as its first and last 8 bytes (at most 16 in all),
+    // with no call.
     int Find(std::string_view w) const {
         if (w.size() < 2 || w.size() > 16) return -1;
-        for (size_t h = Hash(w); slots_[h] >= 0; h = (h + 1) % kSlots)
-            if (words_[slots_[h]] == w) return slots_[h];
+        const size_t n = w.size();
+        uint64_t head = 0, tail = 0;
+        if (n >= 8) {
+            std::memcpy(&head, w.data(), 8);
+            if (n > 8) std::memcpy(&tail, w.data() + n - 8, 8);
+        } else {
+            head = Word(w.data(), n);
+        }
+        if constexpr (std::endian::native != std::endian::little) {
+            head = Word(w.data(), n < 8 ? n : 8);
+            tail = n > 8 ? Word(w.data() + n - 8, 8) : 0;
+        }
+        for (size_t h = Hash(w); slots_[h].index >= 0; h = (h + 1) % kSlots) {
+            const Slot& s = slots_[h];
+            if (s.length == n && s.head == head && s.tail == tail) return s.index;
+        }
         return -1;
     }
 
   private:
+    struct Slot {
+        uint64_t head, tail;
+        int16_t index;
+        uint8_t length;
+    };
+    // Up to 8 bytes as a little-endian number.
+    static constexpr uint64_t Word(const char* p, size_t n) {
+        uint64_t v = 0;
+        for (size_t i = 0; i < n; ++i) v |= uint64_t(uint8_t(p[i])) << (8 * i);
+        return v;
+    }
     static constexpr size_t kSlots = 256;
     static constexpr size_t Hash(std::string_view w) {
         return (w.size() * 97 + uint8_t(w[0]) * 31 + uint8_t(w[1]) * 7 + uint8_t(w.back())) %
                kSlots;
     }
-    std::array<int16_t, kSlots> slots_;
-    const std::string_view* words_;
+    std::array<Slot, kSlots> slots_;
 };
 
 constexpr bool CapitalsApart() {
