@@ -18,7 +18,11 @@ std::string Text(const std::string& path) {
     std::FILE* f = nullptr;
     uint64_t size = 0;
     if (path.empty() || OpenRegular(path, f, &size) != 0) return {};
-    std::string s(size_t(size), '\0');
+    std::setvbuf(f, nullptr, _IONBF, 0);  // straight into the string
+    std::string s;
+    s.reserve(size_t(size));
+    LargePages(s.data(), s.capacity());  // fewer page faults for a large file
+    s.resize(size_t(size));
     s.resize(std::fread(s.data(), 1, s.size(), f));
     std::fclose(f);
     return s;

@@ -6,11 +6,11 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/fileio.h"
 #include "rules/tokens.h"
 
 namespace vs {
@@ -128,10 +128,129 @@ struct Block {
     std::vector<Effect>& Part() { return inOther ? other : then; }
 };
 
+// The blocks open in a rule. The blocks and their lists of effects are kept
+// from rule to rule, so that a rule costs no allocation once the first few
+// have been read.
+class BlockStack {
+  public:
+    bool empty() const { return n_ == 0; }
+    Block& back() { return items_[n_ - 1]; }
+    // A new block on top, as a fresh Block would be but for its lists' room.
+    Block& Push() {
+        if (n_ == items_.size()) items_.emplace_back();
+        Block& b = items_[n_++];
+        std::vector<Effect> then = std::move(b.then), other = std::move(b.other);
+        b = Block{};
+        then.clear();
+        other.clear();
+        b.then = std::move(then);
+        b.other = std::move(other);
+        return b;
+    }
+    void pop_back() { --n_; }
+    void clear() { n_ = 0; }
+
+  private:
+    std::vector<Block> items_;
+    size_t n_ = 0;
+};
+
 struct Edge {
     int from, to, sign;
     std::string rule;
     long long line;
+};
+
+[[gnu::always_inline]] inline bool Same(std::string_view w, std::string_view s) {
+    if (w.size() != s.size()) return false;
+    switch (s.size()) {
+        case 1:
+            return w[0] == s[0];
+        case 2:
+            return w[0] == s[0] && w[1] == s[1];
+        default:
+            return std::memcmp(w.data(), s.data(), s.size()) == 0;
+    }
+}
+
+// The names of a system looked up by their text, in front of the map that
+// holds them (whose order the findings keep): open addressing on a hash of
+// the length and the first and last eight bytes, one probe for most names.
+// A name that is not in the map is kept too, as nullptr.
+template <class V>
+class NameCache {
+  public:
+    void Clear() {
+        slots_.assign(64, Slot{});
+        used_ = 0;
+    }
+    // The entry for w; found is false for a name not seen before (its entry
+    // then waits for Set).
+    V*& Entry(std::string_view w, bool& found) {
+        if (2 * (used_ + 1) > slots_.size()) Grow();
+        const size_t mask = slots_.size() - 1;
+        for (size_t h = Hash(w) & mask;; h = (h + 1) & mask) {
+            Slot& s = slots_[h];
+            if (!s.p) {
+                s.p = w.data();
+                s.n = uint32_t(w.size());
+                s.v = nullptr;
+                ++used_;
+                found = false;
+                return s.v;
+            }
+            if (s.n == w.size() && Equal(s.p, w.data(), w.size())) {
+                found = true;
+                return s.v;
+            }
+        }
+    }
+
+  private:
+    struct Slot {
+        const char* p = nullptr;
+        uint32_t n = 0;
+        V* v = nullptr;
+    };
+    // Names are short: two words compared in place, a call only past 16 bytes.
+    static bool Equal(const char* a, const char* b, size_t n) {
+        if (n < 8) {
+            for (size_t i = 0; i < n; ++i)
+                if (a[i] != b[i]) return false;
+            return true;
+        }
+        uint64_t x, y, u, v;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        std::memcpy(&u, a + n - 8, 8);
+        std::memcpy(&v, b + n - 8, 8);
+        if (x != y || u != v) return false;
+        return n <= 16 || std::memcmp(a + 8, b + 8, n - 16) == 0;
+    }
+    static size_t Hash(std::string_view w) {
+        uint64_t a = 0, b = 0;
+        if (w.size() >= 8) {
+            std::memcpy(&a, w.data(), 8);
+            std::memcpy(&b, w.data() + w.size() - 8, 8);
+        } else {
+            for (size_t i = 0; i < w.size(); ++i) a |= uint64_t(uint8_t(w[i])) << (8 * i);
+        }
+        uint64_t h = (a ^ std::rotl(b, 23) ^ (uint64_t(w.size()) << 56)) * 0x9E3779B97F4A7C15u;
+        return size_t(h ^ (h >> 29));
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.size() * 2, Slot{});
+        const size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (!s.p) continue;
+            size_t h = Hash({s.p, s.n}) & mask;
+            while (slots_[h].p) h = (h + 1) & mask;
+            slots_[h] = s;
+        }
+    }
+    std::vector<Slot> slots_ = std::vector<Slot>(64);
+    size_t used_ = 0;
 };
 
 // Two independent 64-bit hashes of a run of token texts, eight bytes at a
@@ -145,8 +264,29 @@ struct Hash2 {
             std::memcpy(&w, s.data() + i, 8);
             Step(w);
         }
-        uint64_t w = uint64_t(s.size()) << 56;  // and the last bytes, one by one
-        for (int k = 0; i < s.size(); ++i, k += 8) w ^= uint64_t(uint8_t(s[i])) << k;
+        uint64_t w = uint64_t(s.size()) << 56;  // and the last bytes, the first lowest
+        const char* p = s.data() + i;
+        const size_t rest = s.size() - i;
+        if constexpr (std::endian::native == std::endian::little) {
+            int k = 0;
+            if (rest & 4) {
+                uint32_t x;
+                std::memcpy(&x, p, 4);
+                w ^= uint64_t(x);
+                p += 4;
+                k = 32;
+            }
+            if (rest & 2) {
+                uint16_t x;
+                std::memcpy(&x, p, 2);
+                w ^= uint64_t(x) << k;
+                p += 2;
+                k += 16;
+            }
+            if (rest & 1) w ^= uint64_t(uint8_t(*p)) << k;
+        } else {
+            for (size_t j = 0; j < rest; ++j) w ^= uint64_t(uint8_t(p[j])) << (8 * j);
+        }
         Step(w);
     }
     void Step(uint64_t w) {
@@ -218,10 +358,19 @@ class Checker {
     }
 
   private:
-    template <class Out>
-    static void Add(Out& out, DeepFinding::Scope scope, const char* code, const std::string& file,
-                    const std::string& rule, long long line, std::string message) {
+    static void Add(std::vector<DeepFinding>& out, DeepFinding::Scope scope, const char* code,
+                    const std::string& file, const std::string& rule, long long line,
+                    std::string message) {
+        if (out.size() == out.capacity()) Reserve(out, std::max<size_t>(64, 2 * out.size()));
         out.push_back(DeepFinding{scope, code, file, rule, line, std::move(message)});
+    }
+    // A base that copies its rules has a finding for nearly every rule: the
+    // lists are then tens of MB, and fresh memory in large pages costs far
+    // fewer page faults.
+    static void Reserve(std::vector<DeepFinding>& v, size_t n) {
+        if (n <= v.capacity()) return;
+        v.reserve(n);
+        LargePages(v.data(), v.capacity() * sizeof(DeepFinding));
     }
 
     std::pair<int, int> Pair(const std::string& op) const {
@@ -253,9 +402,11 @@ class Checker {
         }
     }
 
-    static bool Is(std::string_view text, const std::vector<Token>& t, size_t i,
-                   std::string_view s) {
-        return i < t.size() && TokenText(text, t[i]) == s;
+    // The length first: most tokens differ in it, and the short operators
+    // are then a byte or two compared in place.
+    [[gnu::always_inline]] static bool Is(std::string_view text, const std::vector<Token>& t,
+                                          size_t i, std::string_view s) {
+        return i < t.size() && Same(TokenText(text, t[i]), s);
     }
     // After ".", "->" or "::": a member, not a name of its own.
     static bool Member(std::string_view text, const std::vector<Token>& t, size_t i) {
@@ -319,7 +470,9 @@ class Checker {
         for (size_t f = 0; f < s.facts.size(); ++f)
             if (declared.count(s.facts[f])) factRead_[f] = true;
 
+        cache_.Clear();
         Rules(s.rules, readsAll);
+        const size_t rulesPass = ruleOut_.size();
 
         for (size_t f = 0; f < s.facts.size(); ++f)
             if (!factRead_[f] && !readsAll_)
@@ -331,18 +484,42 @@ class Checker {
                     Quote(n) +
                         " is no fact, result, local variable or declared name of this system");
         OddCycles();
-        // By line: the order of the lines is sorted, not the findings.
-        std::vector<std::pair<long long, size_t>> order(ruleOut_.size());
-        for (size_t i = 0; i < ruleOut_.size(); ++i) order[i] = {ruleOut_[i].line, i};
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        out.reserve(out.size() + order.size());
-        for (auto [line, i] : order) out.push_back(std::move(ruleOut_[i]));
+        // By line, stably. The findings of the pass over the rules mostly come
+        // in the order of their lines already; the names and cycles found after
+        // it are then merged in, and the findings move only as far as they must.
+        const auto byLine = [](const DeepFinding& a, const DeepFinding& b) {
+            return a.line < b.line;
+        };
+        const auto mid = ruleOut_.begin() + std::ptrdiff_t(rulesPass);
+        if (std::is_sorted(ruleOut_.begin(), mid, byLine)) {
+            std::stable_sort(mid, ruleOut_.end(), byLine);
+            std::inplace_merge(ruleOut_.begin(), mid, ruleOut_.end(), byLine);
+        } else {
+            std::stable_sort(ruleOut_.begin(), ruleOut_.end(), byLine);
+        }
+        if (out.empty()) {
+            out = std::move(ruleOut_);
+            ruleOut_ = {};
+            return;
+        }
+        Reserve(out, out.size() + ruleOut_.size());
+        for (DeepFinding& f : ruleOut_) out.push_back(std::move(f));
     }
 
     void MarkFactRead(std::string_view n) {
         auto it = names_.find(n);
         if (it != names_.end() && it->second.kind == kFact) factRead_[it->second.fact] = true;
+    }
+
+    // The system's name of that text, nullptr for none.
+    Name* Find(std::string_view w) {
+        bool found;
+        Name*& n = cache_.Entry(w, found);
+        if (!found) {
+            auto it = names_.find(w);
+            n = it == names_.end() ? nullptr : &it->second;
+        }
+        return n;
     }
 
     // The rules text rule by rule; the text before the first rule is set-up
@@ -412,8 +589,10 @@ class Checker {
             i = 1;
         }
         Duplicate(text, i);
-        std::vector<Block> stack;
-        std::vector<Effect> outer;  // the statements outside every block
+        BlockStack& stack = stack_;
+        std::vector<Effect>& outer = outer_;  // the statements outside every block
+        stack.clear();
+        outer.clear();
         bool inDecl = false;
         int depth = 0;  // parentheses
         auto part = [&]() -> std::vector<Effect>* {
@@ -430,13 +609,13 @@ class Checker {
                     case RuleWord::IfXor:
                     case RuleWord::IfAny:
                     case RuleWord::ForAll: {
-                        Block b;
+                        const bool top = stack.empty();
+                        Block& b = stack.Push();
                         b.kind = rw;
                         b.condFrom = i + 1;
                         b.startOffset = k.offset;
-                        b.topLevel = stack.empty();
+                        b.topLevel = top;
                         b.inCondition = rw != RuleWord::ForAll;
-                        stack.push_back(std::move(b));
                         break;
                     }
                     case RuleWord::Then:
@@ -471,17 +650,16 @@ class Checker {
                 continue;
             }
             if (k.kind == TokenKind::Punct) {
-                if (w == "(" || w == "[") ++depth;
-                if ((w == ")" || w == "]") && depth > 0) --depth;
-                if (w == ";") inDecl = false;
+                if (Same(w, "(") || Same(w, "[")) ++depth;
+                if ((Same(w, ")") || Same(w, "]")) && depth > 0) --depth;
+                if (Same(w, ";")) inDecl = false;
                 continue;
             }
             if (k.kind != TokenKind::Identifier) continue;
             if (Member(text, t, i) || Is(text, t, i + 1, "::")) continue;
-            auto it = names_.find(w);
+            Name* found = Find(w);
             const bool own =
-                it != names_.end() && (it->second.kind == kFact || it->second.kind == kResult ||
-                                       it->second.kind == kLocal);
+                found && (found->kind == kFact || found->kind == kResult || found->kind == kLocal);
             if (!own &&
                 (Declares(text, t, i) || (inDecl && depth == 0 && Is(text, t, i - 1, ",")))) {
                 declaredInRules_.insert(w);
@@ -489,11 +667,11 @@ class Checker {
                 continue;
             }
             if (Is(text, t, i + 1, "(")) {  // a call
-                if (w == "Conclude" || w == "Retract")
-                    Conclusion(text, t, i + 2, w == "Retract", part());
+                if (Same(w, "Conclude") || Same(w, "Retract"))
+                    Conclusion(text, t, i + 2, Same(w, "Retract"), part());
                 continue;
             }
-            if (it == names_.end()) {
+            if (!found) {
                 // A type: followed by a name, or by "*" or "&" and a name.
                 if (i + 1 < t.size() &&
                     (t[i + 1].kind == TokenKind::Identifier ||
@@ -503,10 +681,11 @@ class Checker {
                 Name n{kUnknown};
                 n.line = LineOf(text, k.offset);
                 n.rule = rule_;
-                names_.emplace(w, std::move(n));
+                bool cached;
+                cache_.Entry(w, cached) = &names_.emplace(w, std::move(n)).first->second;
                 continue;
             }
-            Name& n = it->second;
+            Name& n = *found;
             switch (n.kind) {
                 case kFact:
                     if (!WriteOf(text, t, i)) factRead_[n.fact] = true;
@@ -539,8 +718,8 @@ class Checker {
         size_t j = i - 1;
         if ((Is(text, t, j, "*") || Is(text, t, j, "&")) && j > 0) --j;
         if (t[j].kind == TokenKind::Identifier) {
-            auto it = names_.find(TokenText(text, t[j]));
-            return it == names_.end() || it->second.kind == kKnown;
+            const Name* n = Find(TokenText(text, t[j]));
+            return !n || n->kind == kKnown;
         }
         if (t[j].kind != TokenKind::CppKeyword) return false;
         static const std::unordered_set<std::string_view> kTypes = {
@@ -554,8 +733,8 @@ class Checker {
     void Conclusion(std::string_view text, const std::vector<Token>& t, size_t i, bool retract,
                     std::vector<Effect>* part) {
         if (i >= t.size() || t[i].kind != TokenKind::Identifier) return;
-        auto it = names_.find(TokenText(text, t[i]));
-        if (it == names_.end() || it->second.kind != kResult) return;
+        const Name* n = Find(TokenText(text, t[i]));
+        if (!n || n->kind != kResult) return;
         Record(text, t, i, Is(text, t, i + 1, ",") ? i + 2 : t.size(), retract, part);
     }
 
@@ -563,7 +742,7 @@ class Checker {
     // ";") or retracted.
     void Record(std::string_view text, const std::vector<Token>& t, size_t i, size_t c,
                 bool retract, std::vector<Effect>* part) {
-        const int r = names_.find(TokenText(text, t[i]))->second.result;
+        const int r = Find(TokenText(text, t[i]))->result;
         double certainty = -1;
         if (retract)
             certainty = 0;
@@ -607,14 +786,15 @@ class Checker {
         if (b.kind == RuleWord::ForAll || b.inCondition) return;
         const std::vector<Token>& t = toks_;
         // The conditions, split at the commas outside parentheses.
-        std::vector<std::pair<size_t, size_t>> conds;
+        std::vector<std::pair<size_t, size_t>>& conds = conds_;
+        conds.clear();
         int depth = 0;
         size_t from = b.condFrom;
         for (size_t i = b.condFrom; i < b.condTo; ++i) {
             std::string_view w = TokenText(text, t[i]);
-            if (w == "(") ++depth;
-            if (w == ")") --depth;
-            if (w == "," && depth == 0) {
+            if (Same(w, "(")) ++depth;
+            if (Same(w, ")")) --depth;
+            if (Same(w, ",") && depth == 0) {
                 conds.emplace_back(from, i);
                 from = i + 1;
             }
@@ -650,9 +830,9 @@ class Checker {
         // A switch: one result decides, the Then part raises or lowers a
         // result and the other part does the reverse.
         if (n != 1 || conds[0].second - conds[0].first != 1 || !b.hasElse) return;
-        auto it = names_.find(TokenText(text, t[conds[0].first]));
-        if (it == names_.end() || it->second.kind != kResult) return;
-        const int x = it->second.result;
+        const Name* nx = Find(TokenText(text, t[conds[0].first]));
+        if (!nx || nx->kind != kResult) return;
+        const int x = nx->result;
         auto sign = [&](const std::vector<Effect>& part, int y) {
             int s = 0;
             for (const Effect& e : part) {
@@ -682,7 +862,6 @@ class Checker {
         h.Add(RuleWordText(b.kind));
         for (size_t i = b.condFrom; i < b.condTo; ++i) h.Add(TokenText(text, toks_[i]));
         auto& seen = conditions_[h];
-        std::vector<std::pair<size_t, std::string>> found;
         for (const Effect& e : b.then) {
             if (e.retract || e.certainty <= 0) continue;
             for (int o : opposite_[e.result]) {
@@ -697,7 +876,8 @@ class Checker {
             }
         }
         for (const Effect& e : b.then)
-            if (!e.retract && e.certainty > 0) seen.emplace(e.result, Concl{rule_, e.certainty});
+            if (!e.retract && e.certainty > 0)
+                seen.try_emplace(e.result, Concl{rule_, e.certainty});
     }
 
     static std::string_view RuleWordText(RuleWord w) {
@@ -718,7 +898,7 @@ class Checker {
         if (from >= toks_.size()) return;
         Hash2 h;
         for (size_t i = from; i < toks_.size(); ++i) h.Add(TokenText(text, toks_[i]));
-        auto [it, fresh] = dupes_.emplace(h, rule_);
+        auto [it, fresh] = dupes_.try_emplace(h, rule_);
         if (!fresh) RuleFinding(text, ruleAt_, "V007", "the same rule as " + it->second);
     }
 
@@ -815,16 +995,20 @@ class Checker {
     // Per system.
     const DeepSystem* sys_ = nullptr;
     std::unordered_map<std::string_view, Name> names_;
+    NameCache<Name> cache_;  // in front of names_, filled as the rules are read
     std::unordered_set<std::string_view> declaredInRules_;
     std::vector<bool> factRead_;
     bool readsAll_ = false;
-    std::deque<DeepFinding> ruleOut_;  // grows without moving what it holds
+    std::vector<DeepFinding> ruleOut_;
     std::unordered_map<Hash2, std::string, Hash2Hash> dupes_;
     std::unordered_map<Hash2, std::unordered_map<int, Concl>, Hash2Hash> conditions_;
     std::vector<Edge> edges_;
 
     // Per rule.
     std::vector<Token> toks_;
+    BlockStack stack_;
+    std::vector<Effect> outer_;
+    std::vector<std::pair<size_t, size_t>> conds_;  // of the block that ends
     std::string rule_;
     long long ruleLine_ = 0;
     size_t ruleAt_ = 0;

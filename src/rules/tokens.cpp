@@ -1,6 +1,8 @@
 #include "rules/tokens.h"
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace vs {
@@ -93,39 +95,76 @@ constexpr std::string_view kCppWords[] = {
 class WordTable {
   public:
     template <size_t N>
-    explicit WordTable(const std::string_view (&words)[N]) {
-        slots_.fill(-1);
+    constexpr explicit WordTable(const std::string_view (&words)[N]) : slots_{} {
+        for (auto& s : slots_) s.index = -1;
         for (size_t i = 0; i < N; ++i) {
             size_t h = Hash(words[i]);
-            while (slots_[h] >= 0) h = (h + 1) % kSlots;
-            slots_[h] = int16_t(i);
+            while (slots_[h].index >= 0) h = (h + 1) % kSlots;
+            const std::string_view w = words[i];
+            slots_[h] = Slot{Word(w.data(), w.size() < 8 ? w.size() : 8),
+                             w.size() > 8 ? Word(w.data() + w.size() - 8, 8) : 0, int16_t(i),
+                             uint8_t(w.size())};
         }
-        words_ = words;
     }
+    // A word is compared as its first and last 8 bytes (at most 16 in all),
+    // with no call.
     int Find(std::string_view w) const {
         if (w.size() < 2 || w.size() > 16) return -1;
-        for (size_t h = Hash(w); slots_[h] >= 0; h = (h + 1) % kSlots)
-            if (words_[slots_[h]] == w) return slots_[h];
+        const size_t n = w.size();
+        uint64_t head = 0, tail = 0;
+        if (n >= 8) {
+            std::memcpy(&head, w.data(), 8);
+            if (n > 8) std::memcpy(&tail, w.data() + n - 8, 8);
+        } else {
+            head = Word(w.data(), n);
+        }
+        if constexpr (std::endian::native != std::endian::little) {
+            head = Word(w.data(), n < 8 ? n : 8);
+            tail = n > 8 ? Word(w.data() + n - 8, 8) : 0;
+        }
+        for (size_t h = Hash(w); slots_[h].index >= 0; h = (h + 1) % kSlots) {
+            const Slot& s = slots_[h];
+            if (s.length == n && s.head == head && s.tail == tail) return s.index;
+        }
         return -1;
     }
 
   private:
+    struct Slot {
+        uint64_t head, tail;
+        int16_t index;
+        uint8_t length;
+    };
+    // Up to 8 bytes as a little-endian number.
+    static constexpr uint64_t Word(const char* p, size_t n) {
+        uint64_t v = 0;
+        for (size_t i = 0; i < n; ++i) v |= uint64_t(uint8_t(p[i])) << (8 * i);
+        return v;
+    }
     static constexpr size_t kSlots = 256;
-    static size_t Hash(std::string_view w) {
+    static constexpr size_t Hash(std::string_view w) {
         return (w.size() * 97 + uint8_t(w[0]) * 31 + uint8_t(w[1]) * 7 + uint8_t(w.back())) %
                kSlots;
     }
-    std::array<int16_t, kSlots> slots_;
-    const std::string_view* words_;
+    std::array<Slot, kSlots> slots_;
 };
 
+constexpr bool CapitalsApart() {
+    for (std::string_view w : kRuleWords)
+        if (!(w[0] >= 'A' && w[0] <= 'Z')) return false;
+    for (std::string_view w : kCppWords)
+        if (w[0] >= 'A' && w[0] <= 'Z') return false;
+    return true;
+}
+static_assert(CapitalsApart(), "the lexer looks a word up in one table by its first letter");
+
+constexpr WordTable kRuleTable(kRuleWords);
+constexpr WordTable kCppTable(kCppWords);
 const WordTable& RuleTable() {
-    static const WordTable t(kRuleWords);
-    return t;
+    return kRuleTable;
 }
 const WordTable& CppTable() {
-    static const WordTable t(kCppWords);
-    return t;
+    return kCppTable;
 }
 
 enum Cls : uint8_t { kOther, kSpace, kNewline, kIdent, kDigit, kQuote, kApos, kSlash, kHash, kDot };
@@ -184,6 +223,23 @@ bool Pair(char a, char b) {
     return false;
 }
 
+// The token in two stores, of 8 and 4 bytes: a reader that loads its first
+// 8 bytes at once then takes them straight from the store (written field by
+// field, the load waits for the stores to reach the cache).
+[[gnu::always_inline]] inline void Store(Token& t, TokenKind k, RuleWord w, uint32_t offset,
+                                         uint32_t length) {
+    if constexpr (std::endian::native == std::endian::little && offsetof(Token, kind) == 0 &&
+                  offsetof(Token, word) == 1 && offsetof(Token, offset) == 4 &&
+                  offsetof(Token, length) == 8 && sizeof(Token) == 12) {
+        const uint64_t head =
+            uint64_t(uint8_t(k)) | uint64_t(uint8_t(w)) << 8 | uint64_t(offset) << 32;
+        std::memcpy(reinterpret_cast<char*>(&t), &head, 8);
+        std::memcpy(reinterpret_cast<char*>(&t) + 8, &length, 4);
+    } else {
+        t = Token{k, w, offset, length};
+    }
+}
+
 }  // namespace
 
 RuleWord RuleWordOf(std::string_view word) {
@@ -201,8 +257,8 @@ bool Lexer::Next(Token& t) {
     const char* p = p_;
     size_t i = at_;
     const size_t end = end_;
-    auto emit = [&](TokenKind k, size_t from) {
-        t = Token{k, RuleWord::None, uint32_t(from), uint32_t(i - from)};
+    auto emit = [&](TokenKind k, size_t from, RuleWord word = RuleWord::None) {
+        Store(t, k, word, uint32_t(from), uint32_t(i - from));
         at_ = i;
         lineStart_ = false;
         return true;
@@ -234,14 +290,15 @@ bool Lexer::Next(Token& t) {
         case kIdent: {
             while (++i < end && IdentChar(p[i])) {
             }
+            // The rule language's keywords all begin with a capital, the
+            // C++ keywords never: one table to look in.
             std::string_view w(p + from, i - from);
-            const int rule = RuleTable().Find(w);
-            if (rule >= 0) {
-                emit(TokenKind::RuleKeyword, from);
-                t.word = RuleWord(rule);
-                return true;
+            if (p[from] >= 'A' && p[from] <= 'Z') {
+                const int rule = kRuleTable.Find(w);
+                if (rule >= 0) return emit(TokenKind::RuleKeyword, from, RuleWord(rule));
+                return emit(TokenKind::Identifier, from);
             }
-            return emit(CppTable().Find(w) >= 0 ? TokenKind::CppKeyword : TokenKind::Identifier,
+            return emit(kCppTable.Find(w) >= 0 ? TokenKind::CppKeyword : TokenKind::Identifier,
                         from);
         }
         case kDot:

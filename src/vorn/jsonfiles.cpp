@@ -310,10 +310,17 @@ int32_t LastUsed(const std::vector<std::string>& slots) {
 struct Loaded {
     std::vector<Dat> facts;
     std::vector<std::string> texts;
-    std::vector<rule_type> rules;
     std::vector<DDE_ITEM> items;
     std::vector<V_V> vars;
     std::vector<I_K> inits;
+    // Where the records of a list that goes straight to the file are
+    // written, a piece at a time, as they are parsed.
+    const ByteSink* sink = nullptr;
+    ByteWriter piece;
+    void Flush() {
+        if (!piece.bytes().empty()) (*sink)(piece.bytes().data(), piece.bytes().size());
+        piece.Clear();
+    }
 };
 using LoadItem = void (*)(const Json& item, const Where& where, Loaded& to);
 
@@ -366,11 +373,15 @@ void PathItem(const Json& item, const Where& where, Loaded& to) {
 void RuleItem(const Json& item, const Where& where, Loaded& to) {
     Record(item, where, [&](Obj& r) {
         r.Expect({"size", "num", "name", "bor"});
-        rule_type& t = to.rules.emplace_back();
+        rule_type t;
         t.size = r.Int("size");
         t.num = r.Int("num");
         t.name = r.Text("name", kPathField);
         t.bor = r.Int("bor");
+        // An index is only its records: each goes to the file at once, so
+        // that a million of them are never held.
+        PutRuleType(to.piece, t);
+        if (to.piece.bytes().size() >= 256 * 1024) to.Flush();
     });
 }
 
@@ -557,12 +568,8 @@ Bytes FacLoad(Obj& o, Loaded& l) {
 Bytes SizLoad(Obj& o, Loaded& l) {
     o.Expect({"Rules"});
     o.List("Rules");
-    Bytes b;
-    b.reserve(l.rules.size() * kRuleTypeSize);
-    LargePages(b.data(), b.capacity());
-    ByteWriter w(std::move(b));
-    for (const rule_type& t : l.rules) PutRuleType(w, t);
-    return w.take();
+    l.Flush();  // the records went to the file as they were parsed
+    return {};
 }
 
 void DdeHead(const Bytes& b, Emitter& e) {
@@ -874,6 +881,15 @@ std::string Cut(std::string_view text, size_t most) {
 }
 
 bool LoadJson(std::string_view text, const JsonKind& kind, Bytes& out, std::string& error) {
+    Bytes b;
+    const ByteSink add = [&](const uint8_t* p, size_t n) { b.insert(b.end(), p, p + n); };
+    if (!LoadJson(text, kind, add, error)) return false;
+    out = std::move(b);
+    return true;
+}
+
+bool LoadJson(std::string_view text, const JsonKind& kind, const ByteSink& out,
+              std::string& error) {
     try {
         // The parser takes a zero byte for the end of the text: what followed
         // it would be dropped unseen.
@@ -881,6 +897,7 @@ bool LoadJson(std::string_view text, const JsonKind& kind, Bytes& out, std::stri
             throw Refusal{"not JSON: a zero byte at byte " + std::to_string(zero + 1)};
         Json j;
         Loaded loaded;
+        loaded.sink = &out;
         CheckedTree tree(j, kind, loaded);
         // Strict: nothing but blanks may follow the value.
         Json::sax_parse(text.begin(), text.end(), &tree, nlohmann::detail::input_format_t::json,
@@ -888,7 +905,7 @@ bool LoadJson(std::string_view text, const JsonKind& kind, Bytes& out, std::stri
         Obj top(j, Where{});
         Bytes b = kind.load(top, loaded);
         top.Done();
-        out = std::move(b);
+        out(b.data(), b.size());
         return true;
     } catch (const Refusal& r) {
         error = r.text;

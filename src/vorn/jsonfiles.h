@@ -54,5 +54,10 @@ int DumpFile(const std::string& path, const JsonKind& kind, const JsonSink& out)
 // Not JSON also when anything but blanks follows the value, or when the text
 // holds a zero byte. Keys and texts quoted in the line are cut (Cut).
 bool LoadJson(std::string_view json, const JsonKind& kind, Bytes& out, std::string& error);
+// The same, the file's bytes handed to out in order as they are made (a rule
+// index's records as they are parsed), so that a large file is never held
+// whole; when it returns false, what out was given is no file.
+using ByteSink = std::function<void(const uint8_t*, size_t)>;
+bool LoadJson(std::string_view json, const JsonKind& kind, const ByteSink& out, std::string& error);
 
 }  // namespace vs

@@ -9,6 +9,7 @@
 
 #include "core/fileio.h"
 #include "core/reporter.h"
+#include "core/safefile.h"
 #include "vorn/commands.h"
 #include "vorn/jsonfiles.h"
 
@@ -53,12 +54,20 @@ int Load(const std::string& json, const std::string& out) {
                            : SystemErrText(err)));
         return 1;
     }
-    Bytes b;
+    // Written as it is parsed, to a temporary beside OUT that replaces it
+    // only once complete: a refusal or a failed write leaves OUT as it was.
+    // A target that cannot be written is named only after the JSON is found
+    // good, as a refused JSON is the first thing to say.
+    SafeFile file;
+    const int openErr = file.Open(out);
+    const ByteSink write = [&](const uint8_t* p, size_t n) {
+        if (openErr == 0) file.Write(p, n);
+    };
     std::string error;
     bool loaded = false;
     try {
         loaded = LoadJson(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
-                          *kind, b, error);
+                          *kind, write, error);
     } catch (const std::bad_alloc&) {
         error = "not enough memory to read it";
     }
@@ -66,8 +75,7 @@ int Load(const std::string& json, const std::string& out) {
         Fail(json + ": " + error);
         return 1;
     }
-    // Through a temporary beside it: a failed write leaves OUT as it was.
-    if (int err = WriteWhole(out, b)) {
+    if (int err = openErr ? openErr : file.Commit()) {
         Fail(out + ": " + SystemErrText(err));
         return 1;
     }

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/fixed.h"
+#include "rules/rulesfile.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -288,6 +289,36 @@ TEST(VornCli, RefusedLoadWritesNothing) {
     r = RunVorn(d, "load - " + Quoted(d.Path("old.vrn")) + " <" + Quoted(d.Path("p.json")));
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ReadBytes(d.Path("old.vrn")), PlantVrn());
+}
+
+// An index's records go to the temporary as they are parsed: a record refused
+// after a megabyte of them still leaves the old index and no temporary.
+TEST(VornCli, IndexRefusedLateWritesNothing) {
+    ScratchDir d;
+    std::string json = "{\"Rules\": [";
+    for (int i = 1; i <= 4000; ++i)
+        json += "{\"size\": 30, \"num\": " + std::to_string(i) + ", \"name\": \"Rule " +
+                std::to_string(i) + "\", \"bor\": 0},";
+    WriteText(d.Path("good.json"), json + "{\"size\": 1, \"num\": 4001}]}");
+    WriteText(d.Path("bad.json"), json + "{\"size\": 1, \"num\": \"4001\"}]}");
+    WriteText(d.Path("old.siz"), "old");
+    Outcome r = RunVorn(d, "load " + Quoted(d.Path("bad.json")) + " " + Quoted(d.Path("old.siz")));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "vorn: " + d.Path("bad.json") +
+                         ": Rules[4000].num: an integer expected, not a text\n");
+    EXPECT_EQ(ReadText(d.Path("old.siz")), "old");
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(d.str())) files += e.exists();
+    EXPECT_EQ(files, 5u);  // good.json bad.json old.siz stdout.txt stderr.txt
+
+    r = RunVorn(d, "load " + Quoted(d.Path("good.json")) + " " + Quoted(d.Path("old.siz")));
+    EXPECT_EQ(r.code, 0) << r.err;
+    vs::Bytes b = ReadBytes(d.Path("old.siz"));
+    ASSERT_EQ(b.size(), 4001 * vs::kRuleTypeSize);
+    std::vector<vs::rule_type> rules = vs::ReadRuleIndex(b);
+    EXPECT_EQ(rules[3999].num, 4000);
+    EXPECT_EQ(rules[3999].name, "Rule 4000");
+    EXPECT_EQ(rules[4000].num, 4001);
 }
 
 // A huge file, or a count far beyond the file, costs no more memory than a
