@@ -100,7 +100,7 @@ size_t LineStates::Recolour(size_t first, size_t through, const LineText& text,
 }
 
 void LineStates::PaintLines(size_t first, size_t end, const LineText& text,
-                       const Painter& paint) const {
+                            const Painter& paint) const {
     std::vector<ColourSpan> spans;
     for (size_t i = first; i < std::min(end, starts_.size()); ++i) {
         ColourLine(text(i), starts_[i], spans);

@@ -13,14 +13,14 @@ namespace vs {
 
 enum class ColourClass : uint8_t {
     Plain,
-    Keyword,       // the rule language's block words
+    Keyword,  // the rule language's block words
     CppKeyword,
-    Certainty,     // FULL ... NULL
-    String,        // strings and character literals
+    Certainty,  // FULL ... NULL
+    String,     // strings and character literals
     Comment,
     Number,
     Preprocessor,
-    RuleHeader,    // "Rule 12", shown bold
+    RuleHeader,  // "Rule 12", shown bold
 };
 
 struct ColourSpan {

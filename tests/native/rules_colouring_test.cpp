@@ -12,15 +12,24 @@ namespace {
 
 const char* Name(vs::ColourClass c) {
     switch (c) {
-        case vs::ColourClass::Plain: return "plain";
-        case vs::ColourClass::Keyword: return "key";
-        case vs::ColourClass::CppKeyword: return "cpp";
-        case vs::ColourClass::Certainty: return "cert";
-        case vs::ColourClass::String: return "str";
-        case vs::ColourClass::Comment: return "com";
-        case vs::ColourClass::Number: return "num";
-        case vs::ColourClass::Preprocessor: return "pre";
-        case vs::ColourClass::RuleHeader: return "head";
+        case vs::ColourClass::Plain:
+            return "plain";
+        case vs::ColourClass::Keyword:
+            return "key";
+        case vs::ColourClass::CppKeyword:
+            return "cpp";
+        case vs::ColourClass::Certainty:
+            return "cert";
+        case vs::ColourClass::String:
+            return "str";
+        case vs::ColourClass::Comment:
+            return "com";
+        case vs::ColourClass::Number:
+            return "num";
+        case vs::ColourClass::Preprocessor:
+            return "pre";
+        case vs::ColourClass::RuleHeader:
+            return "head";
     }
     return "?";
 }

@@ -131,13 +131,7 @@ LRESULT CALLBACK MdiFunc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CREATE: {
             EnableMenu(hFrame, 7);
-            HWND edit =
-                CreateWindowA("EDIT", nullptr,
-                              WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE |
-                                  ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN,
-                              0, 0, 0, 0, w, HMENU(INT_PTR(EDC_ID)), hInst, nullptr);
-            ++EDC_ID;
-            if (edit) ShowWindow(edit, SW_SHOW);
+            CreateEditorText(w, reinterpret_cast<CREATESTRUCTA*>(lp)->lpszName);
             break;
         }
         case WM_SETFOCUS:

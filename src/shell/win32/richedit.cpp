@@ -1,0 +1,427 @@
+#include "shell/win32/richedit.h"
+
+#include <richedit.h>
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+namespace {
+
+const char kProp[] = "VsRulesEdit";
+
+// The last edit, undone (and then redone) as a whole, as the plain control
+// does: the text of the lines it touched before and after it.
+struct UndoStep {
+    bool has = false;
+    LONG start = 0;  // control position of the first of those lines
+    std::string before, after;
+};
+
+struct RulesEdit {
+    WNDPROC orig = nullptr;
+    vs::LineStates states;
+    std::vector<uint8_t> painted;  // per line: colours applied
+    std::map<size_t, std::string> findings;
+    UndoStep undo;
+    bool busy = false;  // inside a paint: the messages it sends are not edits
+};
+
+RulesEdit* StateOf(HWND w) {
+    return static_cast<RulesEdit*>(GetPropA(w, kProp));
+}
+
+LRESULT Orig(HWND w, const RulesEdit& s, UINT msg, WPARAM wp = 0, LPARAM lp = 0) {
+    return CallWindowProcA(s.orig, w, msg, wp, lp);
+}
+
+LONG Length(HWND w, const RulesEdit& s) {
+    GETTEXTLENGTHEX g{GTL_NUMCHARS | GTL_PRECISE, CP_ACP};
+    return LONG(Orig(w, s, EM_GETTEXTLENGTHEX, WPARAM(&g)));
+}
+LONG Lines(HWND w, const RulesEdit& s) {
+    return LONG(Orig(w, s, EM_GETLINECOUNT));
+}
+LONG LineStart(HWND w, const RulesEdit& s, LONG line) {
+    return LONG(Orig(w, s, EM_LINEINDEX, WPARAM(line)));
+}
+LONG LineOf(HWND w, const RulesEdit& s, LONG pos) {
+    return LONG(Orig(w, s, EM_EXLINEFROMCHAR, 0, LPARAM(pos)));
+}
+// The start of the line after `line`, or the end of the text.
+LONG LineEnd(HWND w, const RulesEdit& s, LONG line, LONG lines, LONG length) {
+    return line + 1 < lines ? LineStart(w, s, line + 1) : length;
+}
+
+std::string Range(HWND w, const RulesEdit& s, LONG from, LONG to) {
+    if (to <= from) return {};
+    std::string buf(size_t(to - from) + 1, '\0');
+    TEXTRANGEA tr{{from, to}, buf.data()};
+    LRESULT n = Orig(w, s, EM_GETTEXTRANGE, 0, LPARAM(&tr));
+    buf.resize(size_t(n < 0 ? 0 : n));
+    return buf;
+}
+
+// Text of one line without its end, kept until the next call.
+vs::LineStates::LineText ControlLines(HWND w, const RulesEdit& s, std::string& keep) {
+    return [w, &s, &keep](size_t line) {
+        LONG at = LineStart(w, s, LONG(line));
+        LONG n = LONG(Orig(w, s, EM_LINELENGTH, WPARAM(at)));
+        keep = Range(w, s, at, at + n);
+        return std::string_view(keep);
+    };
+}
+
+std::pair<size_t, size_t> VisibleLines(HWND w, const RulesEdit& s) {
+    size_t first = size_t(Orig(w, s, EM_GETFIRSTVISIBLELINE));
+    RECT rc;
+    GetClientRect(w, &rc);
+    POINTL pt{rc.right, rc.bottom};
+    LONG ch = LONG(Orig(w, s, EM_CHARFROMPOS, 0, LPARAM(&pt)));
+    size_t last = size_t(std::max<LONG>(LineOf(w, s, ch), LONG(first)));
+    return {first, std::min(last + 2, s.painted.size())};
+}
+
+// Saves what painting moves (selection, scroll position, modified flag,
+// notifications) and puts it back.
+class PaintBurst {
+  public:
+    PaintBurst(HWND w, RulesEdit& s) : w_(w), s_(s) {
+        s_.busy = true;
+        Orig(w_, s_, EM_EXGETSEL, 0, LPARAM(&sel_));
+        Orig(w_, s_, EM_GETSCROLLPOS, 0, LPARAM(&scroll_));
+        modified_ = Orig(w_, s_, EM_GETMODIFY) != 0;
+        mask_ = LRESULT(Orig(w_, s_, EM_SETEVENTMASK, 0, 0));
+        Orig(w_, s_, WM_SETREDRAW, FALSE);
+    }
+    ~PaintBurst() {
+        Orig(w_, s_, EM_EXSETSEL, 0, LPARAM(&sel_));
+        Orig(w_, s_, EM_SETSCROLLPOS, 0, LPARAM(&scroll_));
+        Orig(w_, s_, EM_SETMODIFY, modified_);
+        Orig(w_, s_, EM_SETEVENTMASK, 0, mask_);
+        Orig(w_, s_, WM_SETREDRAW, TRUE);
+        InvalidateRect(w_, nullptr, FALSE);
+        s_.busy = false;
+    }
+
+  private:
+    HWND w_;
+    RulesEdit& s_;
+    CHARRANGE sel_{};
+    POINT scroll_{};
+    bool modified_ = false;
+    LRESULT mask_ = 0;
+};
+
+void Format(HWND w, const RulesEdit& s, LONG from, LONG to, CHARFORMAT2A& cf) {
+    CHARRANGE r{from, to};
+    Orig(w, s, EM_EXSETSEL, 0, LPARAM(&r));
+    Orig(w, s, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
+}
+
+// Colours one line now when it is in view; a line out of view is left to be
+// painted when it comes into view.
+vs::LineStates::Painter LinePainter(HWND w, RulesEdit& s, std::pair<size_t, size_t> view) {
+    return [w, &s, view](size_t line, const std::vector<vs::ColourSpan>& spans) {
+        if (line < view.first || line >= view.second) {
+            s.painted[line] = 0;
+            return;
+        }
+        LONG at = LineStart(w, s, LONG(line));
+        LONG n = LONG(Orig(w, s, EM_LINELENGTH, WPARAM(at)));
+        CHARFORMAT2A base{};
+        base.cbSize = sizeof base;
+        base.dwMask = CFM_COLOR | CFM_BOLD | CFM_UNDERLINE | CFM_UNDERLINETYPE | CFM_BACKCOLOR;
+        base.crTextColor = RulesColour(vs::ColourClass::Plain);
+        auto f = s.findings.find(line);
+        if (f != s.findings.end()) {
+            base.dwEffects = CFE_UNDERLINE;
+            base.bUnderlineType = CFU_UNDERLINEWAVE;
+            base.crBackColor = kFindingBack;
+        } else {
+            base.dwEffects = CFE_AUTOBACKCOLOR;
+        }
+        Format(w, s, at, at + n, base);
+        for (const vs::ColourSpan& sp : spans) {
+            CHARFORMAT2A cf{};
+            cf.cbSize = sizeof cf;
+            cf.dwMask = CFM_COLOR | CFM_BOLD;
+            cf.crTextColor = RulesColour(sp.cls);
+            cf.dwEffects = sp.cls == vs::ColourClass::RuleHeader ? CFE_BOLD : 0;
+            Format(w, s, at + LONG(sp.from), at + LONG(sp.from + sp.length), cf);
+        }
+        s.painted[line] = 1;
+    };
+}
+
+void PaintView(HWND w, RulesEdit& s) {
+    auto view = VisibleLines(w, s);
+    size_t i = view.first;
+    while (i < view.second && s.painted[i]) ++i;
+    if (i >= view.second) return;
+    PaintBurst burst(w, s);
+    std::string keep;
+    s.states.PaintLines(i, view.second, ControlLines(w, s, keep), LinePainter(w, s, view));
+}
+
+// A whole new text: every line's state lexed from the text itself, the lines
+// in view painted.
+void Reload(HWND w, RulesEdit& s, std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.push_back(text.substr(from, i - from));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        from = i + 1;
+    }
+    lines.push_back(text.substr(from));
+    const size_t n = size_t(Lines(w, s));
+    std::string keep;
+    if (lines.size() == n)
+        s.states.Reset(n, [&lines](size_t i) { return lines[i]; });
+    else  // the control broke the lines otherwise: ask it for each
+        s.states.Reset(n, ControlLines(w, s, keep));
+    s.painted.assign(n, 0);
+    s.undo = {};
+    PaintView(w, s);
+}
+
+// Findings stay with their lines: those after the edit move with them, those
+// in lines the edit removed go.
+void ShiftFindings(RulesEdit& s, size_t first, size_t removed, size_t added) {
+    if (s.findings.empty() || removed == added) return;
+    std::map<size_t, std::string> moved;
+    for (auto& [line, m] : s.findings) {
+        if (line < first + std::min(removed, added))
+            moved[line] = std::move(m);
+        else if (line >= first + removed)
+            moved[line + added - removed] = std::move(m);
+    }
+    s.findings = std::move(moved);
+}
+
+// An edit at the selection: the lines it touched recoloured, and kept as the
+// step to undo unless it is the undo itself.
+LRESULT Edit(HWND w, RulesEdit& s, UINT msg, WPARAM wp, LPARAM lp, bool undoing = false) {
+    CHARRANGE sel{};
+    Orig(w, s, EM_EXGETSEL, 0, LPARAM(&sel));
+    const LONG len0 = Length(w, s), lines0 = Lines(w, s);
+    // One character either side: a backspace or a delete reaches it.
+    const LONG l0 = LineOf(w, s, std::max<LONG>(0, std::min(sel.cpMin, sel.cpMax) - 1));
+    const LONG l1 = LineOf(w, s, std::min(len0, std::max(sel.cpMin, sel.cpMax) + 1));
+    const LONG start = LineStart(w, s, l0);
+    const std::string before = Range(w, s, start, LineEnd(w, s, l1, lines0, len0));
+
+    LRESULT r = Orig(w, s, msg, wp, lp);
+
+    const LONG len1 = Length(w, s), lines1 = Lines(w, s);
+    const LONG l1new = std::max(l0, l1 + (lines1 - lines0));
+    const std::string after = Range(w, s, start, LineEnd(w, s, l1new, lines1, len1));
+    if (len1 == len0 && after == before) return r;
+
+    UndoStep& u = s.undo;
+    if (undoing) {
+        u = {true, start, after, before};
+    } else if (u.has && u.start <= start &&
+               start + LONG(before.size()) <= u.start + LONG(u.after.size())) {
+        // Typing on in the lines of the last step: one step still.
+        LONG end = u.start + LONG(u.after.size()) + LONG(after.size()) - LONG(before.size());
+        u.after = Range(w, s, u.start, end);
+    } else {
+        u = {true, start, before, after};
+    }
+
+    size_t removed = size_t(l1 - l0 + 1), added = size_t(l1new - l0 + 1);
+    s.states.Replace(size_t(l0), removed, added);
+    s.painted.erase(s.painted.begin() + l0, s.painted.begin() + l0 + removed);
+    s.painted.insert(s.painted.begin() + l0, added, 0);
+    ShiftFindings(s, size_t(l0), removed, added);
+    {
+        PaintBurst burst(w, s);
+        std::string keep;
+        s.states.Recolour(size_t(l0), size_t(l1new), ControlLines(w, s, keep),
+                          LinePainter(w, s, VisibleLines(w, s)));
+    }
+    PaintView(w, s);
+    return r;
+}
+
+LRESULT Undo(HWND w, RulesEdit& s) {
+    if (!s.undo.has) return FALSE;
+    UndoStep u = s.undo;
+    CHARRANGE r{u.start, u.start + LONG(u.after.size())};
+    Orig(w, s, EM_EXSETSEL, 0, LPARAM(&r));
+    Edit(w, s, EM_REPLACESEL, FALSE, LPARAM(u.before.c_str()), true);
+    return TRUE;
+}
+
+bool Ctrl() {
+    return GetKeyState(VK_CONTROL) < 0;
+}
+bool Shift() {
+    return GetKeyState(VK_SHIFT) < 0;
+}
+
+// Keys that change the text (the rest move the caret or do nothing).
+bool EditKey(WPARAM key) {
+    switch (key) {
+        case VK_BACK:
+        case VK_DELETE:
+        case VK_RETURN:
+        case VK_TAB:
+            return true;
+        case 'X':
+        case 'V':
+            return Ctrl();
+        case VK_INSERT:
+            return Shift();
+    }
+    return false;
+}
+
+LRESULT CALLBACK RulesEditProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    RulesEdit* s = StateOf(w);
+    if (!s) return DefWindowProcA(w, msg, wp, lp);
+    if (s->busy) return Orig(w, *s, msg, wp, lp);
+    switch (msg) {
+        case WM_SETTEXT: {
+            LRESULT r = Orig(w, *s, msg, wp, lp);
+            Orig(w, *s, EM_SETMODIFY, FALSE);
+            Reload(w, *s, lp ? reinterpret_cast<const char*>(lp) : "");
+            return r;
+        }
+        // Plain text with CR LF line ends, as the plain control gives it.
+        case WM_GETTEXTLENGTH: {
+            GETTEXTLENGTHEX g{GTL_USECRLF | GTL_PRECISE | GTL_NUMBYTES, CP_ACP};
+            return Orig(w, *s, EM_GETTEXTLENGTHEX, WPARAM(&g));
+        }
+        case WM_GETTEXT: {
+            GETTEXTEX g{DWORD(wp), GT_USECRLF, CP_ACP, nullptr, nullptr};
+            return Orig(w, *s, EM_GETTEXTEX, WPARAM(&g), lp);
+        }
+        case EM_LIMITTEXT:  // 0: as large as the control holds, as the plain one
+            return Orig(w, *s, EM_EXLIMITTEXT, 0, wp ? LPARAM(wp) : 0x7FFFFFFE);
+        case EM_CANUNDO:
+            return s->undo.has;
+        case EM_UNDO:
+        case WM_UNDO:
+            return Undo(w, *s);
+        case EM_EMPTYUNDOBUFFER:
+            s->undo = {};
+            return 0;
+        case WM_KEYDOWN:
+            if (Ctrl() && (wp == 'Z' || wp == 'Y')) return wp == 'Z' ? (Undo(w, *s), 0) : 0;
+            if (wp == VK_BACK && GetKeyState(VK_MENU) < 0) return Undo(w, *s), 0;
+            if (EditKey(wp)) return Edit(w, *s, msg, wp, lp);
+            break;
+        case WM_CHAR:
+            if (Ctrl() && wp < ' ' && wp != '\r' && wp != '\n' && wp != '\t')
+                return Orig(w, *s, msg, wp, lp);
+            return Edit(w, *s, msg, wp, lp);
+        case WM_PASTE:
+        case WM_CUT:
+        case WM_CLEAR:
+        case EM_REPLACESEL:
+        case WM_IME_CHAR:
+            return Edit(w, *s, msg, wp, lp);
+        case WM_PAINT:
+            PaintView(w, *s);
+            break;
+        case WM_NCDESTROY: {
+            LRESULT r = Orig(w, *s, msg, wp, lp);
+            RemovePropA(w, kProp);
+            delete s;
+            return r;
+        }
+    }
+    return Orig(w, *s, msg, wp, lp);
+}
+
+}  // namespace
+
+COLORREF RulesColour(vs::ColourClass cls) {
+    switch (cls) {
+        case vs::ColourClass::Plain:
+            return RGB(0, 0, 0);
+        case vs::ColourClass::Keyword:
+        case vs::ColourClass::RuleHeader:
+            return RGB(0, 0, 224);
+        case vs::ColourClass::CppKeyword:
+            return RGB(0, 96, 160);
+        case vs::ColourClass::Certainty:
+            return RGB(160, 0, 160);
+        case vs::ColourClass::String:
+            return RGB(163, 21, 21);
+        case vs::ColourClass::Comment:
+            return RGB(0, 128, 0);
+        case vs::ColourClass::Number:
+            return RGB(176, 96, 0);
+        case vs::ColourClass::Preprocessor:
+            return RGB(112, 112, 112);
+    }
+    return RGB(0, 0, 0);
+}
+
+HWND CreateRulesEdit(HWND parent, int id) {
+    static HMODULE lib = LoadLibraryA("riched20.dll");
+    if (!lib) return nullptr;
+    HWND w = CreateWindowExA(0, RICHEDIT_CLASSA, nullptr,
+                             WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE |
+                                 ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
+                             0, 0, 0, 0, parent, HMENU(INT_PTR(id)),
+                             HINSTANCE(GetWindowLongPtrA(parent, GWLP_HINSTANCE)), nullptr);
+    if (!w) return nullptr;
+    // One line a paragraph: no wrapping, so the control's lines are the file's.
+    SendMessageA(w, EM_SETTARGETDEVICE, 0, 1);
+    SendMessageA(w, EM_SETUNDOLIMIT, 0, 0);
+    SendMessageA(w, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+    CHARFORMAT2A cf{};
+    cf.cbSize = sizeof cf;
+    cf.dwMask = CFM_FACE | CFM_SIZE | CFM_CHARSET;
+    cf.yHeight = 200;  // 10 points
+    cf.bCharSet = ANSI_CHARSET;
+    lstrcpyA(cf.szFaceName, "Courier New");
+    SendMessageA(w, EM_SETCHARFORMAT, SCF_ALL, LPARAM(&cf));
+    SendMessageA(w, EM_SETMODIFY, FALSE, 0);
+    auto* s = new RulesEdit;
+    s->painted.assign(1, 0);
+    s->states.Reset(1, [](size_t) { return std::string_view(); });
+    SetPropA(w, kProp, s);
+    s->orig = WNDPROC(SetWindowLongPtrA(w, GWLP_WNDPROC, LONG_PTR(RulesEditProc)));
+    return w;
+}
+
+bool IsRulesEdit(HWND ctl) {
+    return ctl && StateOf(ctl) != nullptr;
+}
+
+void MarkFindings(HWND ctl, const std::vector<LineFinding>& findings) {
+    RulesEdit* s = StateOf(ctl);
+    if (!s) return;
+    std::map<size_t, std::string> now;
+    for (const LineFinding& f : findings) {
+        if (f.line < 0 || size_t(f.line) >= s->painted.size()) continue;
+        std::string& m = now[size_t(f.line)];
+        m += (m.empty() ? "" : " / ") + f.message;
+    }
+    // The lines whose mark comes or goes are painted again.
+    for (const auto& [line, _] : s->findings)
+        if (!now.count(line)) s->painted[line] = 0;
+    for (const auto& [line, _] : now) s->painted[line] = 0;
+    s->findings = std::move(now);
+    PaintView(ctl, *s);
+}
+
+std::string FindingAtCaret(HWND ctl) {
+    RulesEdit* s = StateOf(ctl);
+    if (!s) return {};
+    CHARRANGE sel{};
+    Orig(ctl, *s, EM_EXGETSEL, 0, LPARAM(&sel));
+    auto f = s->findings.find(size_t(LineOf(ctl, *s, sel.cpMax)));
+    return f == s->findings.end() ? std::string() : f->second;
+}
+
+void PaintVisibleLines(HWND ctl) {
+    if (RulesEdit* s = StateOf(ctl)) PaintView(ctl, *s);
+}
