@@ -14,8 +14,8 @@ const char kProp[] = "VsRulesEdit";
 // does: the text of the lines it touched before and after it.
 struct UndoStep {
     bool has = false;
-    LONG start = 0;  // control position of the first of those lines
-    std::string before, after;
+    LONG start = 0, end = 0;  // control positions of those lines now
+    std::string before;
 };
 
 struct RulesEdit {
@@ -201,8 +201,8 @@ void ShiftFindings(RulesEdit& s, size_t first, size_t removed, size_t added) {
     s.findings = std::move(moved);
 }
 
-// An edit at the selection: the lines it touched recoloured, and kept as the
-// step to undo unless it is the undo itself.
+// An edit at the selection: the lines it touched recoloured and kept as the
+// step to undo (the undo itself becomes the step that redoes).
 LRESULT Edit(HWND w, RulesEdit& s, UINT msg, WPARAM wp, LPARAM lp, bool undoing = false) {
     CHARRANGE sel{};
     Orig(w, s, EM_EXGETSEL, 0, LPARAM(&sel));
@@ -211,25 +211,22 @@ LRESULT Edit(HWND w, RulesEdit& s, UINT msg, WPARAM wp, LPARAM lp, bool undoing 
     const LONG l0 = LineOf(w, s, std::max<LONG>(0, std::min(sel.cpMin, sel.cpMax) - 1));
     const LONG l1 = LineOf(w, s, std::min(len0, std::max(sel.cpMin, sel.cpMax) + 1));
     const LONG start = LineStart(w, s, l0);
-    const std::string before = Range(w, s, start, LineEnd(w, s, l1, lines0, len0));
+    const LONG beforeEnd = LineEnd(w, s, l1, lines0, len0);
+    const std::string before = Range(w, s, start, beforeEnd);
 
     LRESULT r = Orig(w, s, msg, wp, lp);
 
     const LONG len1 = Length(w, s), lines1 = Lines(w, s);
     const LONG l1new = std::max(l0, l1 + (lines1 - lines0));
-    const std::string after = Range(w, s, start, LineEnd(w, s, l1new, lines1, len1));
+    const LONG afterEnd = LineEnd(w, s, l1new, lines1, len1);
+    const std::string after = Range(w, s, start, afterEnd);
     if (len1 == len0 && after == before) return r;
 
     UndoStep& u = s.undo;
-    if (undoing) {
-        u = {true, start, after, before};
-    } else if (u.has && u.start <= start &&
-               start + LONG(before.size()) <= u.start + LONG(u.after.size())) {
-        // Typing on in the lines of the last step: one step still.
-        LONG end = u.start + LONG(u.after.size()) + LONG(after.size()) - LONG(before.size());
-        u.after = Range(w, s, u.start, end);
+    if (!undoing && u.has && u.start <= start && beforeEnd <= u.end) {
+        u.end += len1 - len0;  // typing on in the lines of the last step: one step still
     } else {
-        u = {true, start, before, after};
+        u = {true, start, afterEnd, before};
     }
 
     size_t removed = size_t(l1 - l0 + 1), added = size_t(l1new - l0 + 1);
@@ -250,7 +247,7 @@ LRESULT Edit(HWND w, RulesEdit& s, UINT msg, WPARAM wp, LPARAM lp, bool undoing 
 LRESULT Undo(HWND w, RulesEdit& s) {
     if (!s.undo.has) return FALSE;
     UndoStep u = s.undo;
-    CHARRANGE r{u.start, u.start + LONG(u.after.size())};
+    CHARRANGE r{u.start, u.end};
     Orig(w, s, EM_EXSETSEL, 0, LPARAM(&r));
     Edit(w, s, EM_REPLACESEL, FALSE, LPARAM(u.before.c_str()), true);
     return TRUE;

@@ -1,0 +1,173 @@
+// The coloured editor of rules and sources: colours read back from the
+// control, typing that keeps the text byte for byte, and the plain editor
+// when the user chooses it or the file needs it.
+#include <windows.h>
+
+#include <richedit.h>
+
+#include "shell/win32/editor.h"
+#include "shell/win32/mdi.h"
+#include "shell/win32/resource.h"
+#include "shell/win32/richedit.h"
+#include "shell/win32/settings.h"
+#include "workbench.h"
+
+namespace {
+
+class RichEditor : public Workbench {
+  protected:
+    void SetUp() override {
+        Workbench::SetUp();
+        plainBefore = PlainEditor();
+        SetPlainEditor(false);
+    }
+    void TearDown() override {
+        SetPlainEditor(plainBefore);
+        Workbench::TearDown();
+    }
+    HWND Edit() const { return GetWindow(GetMdi(), GW_CHILD); }
+    HWND Open(const std::string& name, const std::string& bytes) {
+        WriteFile(name, bytes);
+        OpenEdit(Path(name).c_str());
+        Pump();
+        return Edit();
+    }
+    std::string Text() const {
+        int n = GetWindowTextLengthA(Edit());
+        std::string t(size_t(n) + 1, '\0');
+        t.resize(size_t(GetWindowTextA(Edit(), t.data(), n + 1)));
+        return t;
+    }
+    // The format of the characters [from, to) of line `line`.
+    CHARFORMAT2A FormatAt(int line, int from, int to) const {
+        LONG at = LONG(SendMessageA(Edit(), EM_LINEINDEX, WPARAM(line), 0));
+        CHARRANGE keep{}, r{at + from, at + to};
+        SendMessageA(Edit(), EM_EXGETSEL, 0, LPARAM(&keep));
+        SendMessageA(Edit(), EM_EXSETSEL, 0, LPARAM(&r));
+        CHARFORMAT2A cf{};
+        cf.cbSize = sizeof cf;
+        SendMessageA(Edit(), EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
+        SendMessageA(Edit(), EM_EXSETSEL, 0, LPARAM(&keep));
+        return cf;
+    }
+    void CaretAt(int line, int col) const {
+        LONG at = LONG(SendMessageA(Edit(), EM_LINEINDEX, WPARAM(line), 0)) + col;
+        SendMessageA(Edit(), EM_SETSEL, WPARAM(at), LPARAM(at));
+    }
+    void Type(const std::string& keys) const {
+        for (char c : keys) {
+            if (c == '\b' || c == '\r') {
+                SendMessageA(Edit(), WM_KEYDOWN, c == '\b' ? VK_BACK : VK_RETURN, 0);
+                SendMessageA(Edit(), WM_CHAR, WPARAM(c), 0);
+                SendMessageA(Edit(), WM_KEYUP, c == '\b' ? VK_BACK : VK_RETURN, 0);
+            } else {
+                SendMessageA(Edit(), WM_CHAR, WPARAM(static_cast<unsigned char>(c)), 0);
+            }
+        }
+        Pump();
+    }
+    bool plainBefore = false;
+};
+
+const char kRules[] =
+    "Rule 1\r\n"
+    "If (hot >= HIGH) Then\r\n"
+    "    put_box(\"warm\", 'x'); // say so\r\n"
+    "    n = 42; int k;\r\n"
+    "EndRule\r\n"
+    "/* open\r\n"
+    "   Rule 2 still comment */\r\n"
+    "#define X 1\r\n";
+
+TEST_F(RichEditor, EachTokenClassShowsItsColourAndHeadersAreBold) {
+    Start();
+    HWND edit = Open("heat.rul", kRules);
+    ASSERT_TRUE(IsRulesEdit(edit));
+    struct Case {
+        int line, from, to;
+        vs::ColourClass cls;
+    } cases[] = {
+        {0, 0, 6, vs::ColourClass::RuleHeader},
+        {1, 0, 2, vs::ColourClass::Keyword},
+        {1, 4, 7, vs::ColourClass::Plain},
+        {1, 11, 15, vs::ColourClass::Certainty},
+        {1, 17, 21, vs::ColourClass::Keyword},
+        {2, 12, 18, vs::ColourClass::String},
+        {2, 20, 23, vs::ColourClass::String},
+        {2, 26, 34, vs::ColourClass::Comment},
+        {3, 8, 10, vs::ColourClass::Number},
+        {3, 12, 15, vs::ColourClass::CppKeyword},
+        {4, 0, 7, vs::ColourClass::Keyword},
+        {5, 0, 7, vs::ColourClass::Comment},
+        {6, 3, 9, vs::ColourClass::Comment},  // no header inside a comment
+        {7, 0, 11, vs::ColourClass::Preprocessor},
+    };
+    for (const Case& c : cases) {
+        CHARFORMAT2A cf = FormatAt(c.line, c.from, c.to);
+        SCOPED_TRACE("line " + std::to_string(c.line) + " at " + std::to_string(c.from));
+        EXPECT_TRUE(cf.dwMask & CFM_COLOR);  // one format over the whole token
+        EXPECT_EQ(cf.crTextColor, RulesColour(c.cls));
+        EXPECT_EQ((cf.dwEffects & CFE_BOLD) != 0, c.cls == vs::ColourClass::RuleHeader);
+    }
+    // Painting is no edit: nothing to undo, nothing to save.
+    EXPECT_FALSE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
+    EXPECT_FALSE(SendMessageA(edit, EM_CANUNDO, 0, 0));
+    EXPECT_EQ(Text(), kRules);
+}
+
+TEST_F(RichEditor, TypingKeepsTheTextByteForByteAndRecoloursTheLine) {
+    Start();
+    HWND edit = Open("heat.rul", kRules);
+    ASSERT_TRUE(IsRulesEdit(edit));
+    CaretAt(4, 7);  // after EndRule
+    Type("\rRule 3\rIf coldx\b Then\r");
+    const std::string typed = std::string(kRules).insert(
+        std::string(kRules).find("EndRule\r\n") + 7, "\r\nRule 3\r\nIf cold Then\r\n");
+    EXPECT_EQ(Text(), typed);
+    EXPECT_TRUE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
+    EXPECT_EQ(FormatAt(5, 0, 6).crTextColor, RulesColour(vs::ColourClass::RuleHeader));
+    EXPECT_TRUE(FormatAt(5, 0, 6).dwEffects & CFE_BOLD);
+    EXPECT_EQ(FormatAt(6, 0, 2).crTextColor, RulesColour(vs::ColourClass::Keyword));
+    EXPECT_EQ(FormatAt(6, 3, 7).crTextColor, RulesColour(vs::ColourClass::Plain));
+    EXPECT_EQ(FormatAt(6, 8, 12).crTextColor, RulesColour(vs::ColourClass::Keyword));
+
+    // Opening a comment colours the lines after it; closing it again, back.
+    CaretAt(3, 4);
+    Type("/*");
+    EXPECT_EQ(FormatAt(4, 0, 7).crTextColor, RulesColour(vs::ColourClass::Comment));
+    Type("\b\b");
+    EXPECT_EQ(FormatAt(4, 0, 7).crTextColor, RulesColour(vs::ColourClass::Keyword));
+    EXPECT_EQ(Text(), typed);
+
+    Command(IDM_SAVEFILE);
+    EXPECT_EQ(ReadFile(Path("heat.rul")), typed);
+    EXPECT_FALSE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
+}
+
+TEST_F(RichEditor, UndoTakesBackTheLastEditAndThenRedoesIt) {
+    Start();
+    HWND edit = Open("heat.rul", kRules);
+    CaretAt(3, 4);
+    Type("xyz");
+    EXPECT_TRUE(SendMessageA(edit, EM_CANUNDO, 0, 0));
+    Command(IDM_UNDO);
+    EXPECT_EQ(Text(), kRules);
+    EXPECT_TRUE(shown.empty());
+    Command(IDM_UNDO);
+    EXPECT_EQ(Text(), std::string(kRules).insert(std::string(kRules).find("n = 42"), "xyz"));
+}
+
+TEST_F(RichEditor, OtherLineEndsAndPlainFilesOpenInThePlainEditor) {
+    Start();
+    const std::string lf = "Rule 1\nIf a Then b;\nEndRule\n";
+    EXPECT_FALSE(IsRulesEdit(Open("lf.rul", lf)));
+    EXPECT_EQ(Text(), lf);
+    Command(IDM_SAVEFILE);
+    EXPECT_EQ(ReadFile(Path("lf.rul")), lf);
+    EXPECT_FALSE(IsRulesEdit(Open("notes.txt", "Rule 1\r\n")));
+    Command(IDM_NEWFILE);
+    EXPECT_FALSE(IsRulesEdit(Edit()));
+    EXPECT_TRUE(IsRulesEdit(Open("ext.cpp", "int x;\r\n")));
+}
+
+}  // namespace
