@@ -170,4 +170,36 @@ TEST_F(RichEditor, OtherLineEndsAndPlainFilesOpenInThePlainEditor) {
     EXPECT_TRUE(IsRulesEdit(Open("ext.cpp", "int x;\r\n")));
 }
 
+DWORD StoredPlainEditor() {
+    DWORD v = 99, size = sizeof v;
+    RegGetValueA(HKEY_CURRENT_USER, "Software\\VornStudio", "PlainEditor", RRF_RT_REG_DWORD,
+                 nullptr, &v, &size);
+    return v;
+}
+
+// The Edit menu's choice, kept for the user, applies to the windows opened
+// after it.
+TEST_F(RichEditor, ThePlainEditorOptionIsCheckedStoredAndFollowed) {
+    Start();
+    HMENU bar = GetMenu(frame);
+    EXPECT_FALSE(GetMenuState(bar, IDM_PLAINEDITOR, MF_BYCOMMAND) & MF_CHECKED);
+    HWND coloured = Open("a.rul", "Rule 1\r\n");
+    EXPECT_TRUE(IsRulesEdit(coloured));
+
+    Command(IDM_PLAINEDITOR);
+    EXPECT_TRUE(GetMenuState(bar, IDM_PLAINEDITOR, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(StoredPlainEditor(), 1u);
+    EXPECT_TRUE(IsRulesEdit(coloured));  // the open window stays as it is
+    HWND plain = Open("b.rul", "Rule 1\r\n");
+    EXPECT_FALSE(IsRulesEdit(plain));
+    char cls[32] = "";
+    GetClassNameA(plain, cls, sizeof cls);
+    EXPECT_STREQ(cls, "Edit");
+
+    Command(IDM_PLAINEDITOR);
+    EXPECT_FALSE(GetMenuState(bar, IDM_PLAINEDITOR, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(StoredPlainEditor(), 0u);
+    EXPECT_TRUE(IsRulesEdit(Open("c.rul", "Rule 1\r\n")));
+}
+
 }  // namespace

@@ -22,6 +22,7 @@
 #include "shell/win32/objects.h"
 #include "shell/win32/platform.h"
 #include "shell/win32/resource.h"
+#include "shell/win32/settings.h"
 #include "shell/win32/toolbar.h"
 #include "shell/help.h"
 #include "shell/workspace.h"
@@ -68,6 +69,7 @@ void RaiseOwned(HWND frame) {
 
 void OnCreate(HWND w) {
     hFrame = w;
+    CheckMenuItem(GetMenu(w), IDM_PLAINEDITOR, PlainEditor() ? MF_CHECKED : MF_UNCHECKED);
     if (!nt) {
         hTool = CreateWindowA("Buttons", nullptr, WS_CHILD, CW_USEDEFAULT, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, w, nullptr, hInst, nullptr);
@@ -146,6 +148,13 @@ void CloseFileCmd(HWND) {
     DestroyMdiE();
 }
 
+// The windows opened from now on follow the choice; those open stay as they
+// are.
+void PlainEditorCmd(HWND f) {
+    SetPlainEditor(!PlainEditor());
+    CheckMenuItem(GetMenu(f), IDM_PLAINEDITOR, PlainEditor() ? MF_CHECKED : MF_UNCHECKED);
+}
+
 void EditCmd(HWND, int id) {
     EditCommand(id);
 }
@@ -215,6 +224,7 @@ const Route kRoutes[] = {
     {IDM_SAVEFILE, SaveFileCmd},
     {IDM_SAVEASFILE, SaveFileAsCmd},
     {IDM_CLOSEFILE, CloseFileCmd},
+    {IDM_PLAINEDITOR, PlainEditorCmd},
     {IDM_NEWTAG, NewTag},
     {IDM_NEWRESULT, NewResult},
     {IDM_NEWKNOWLEDGE, NewKnowledge},
@@ -263,7 +273,9 @@ LRESULT CALLBACK WindowFunc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_COMMAND: {
             int id = LOWORD(wp);
-            if ((id < IDM_NEWVORN || id > IDM_EXECUTE) && id != IDM_DEEPCHECK) break;
+            if ((id < IDM_NEWVORN || id > IDM_EXECUTE) && id != IDM_DEEPCHECK &&
+                id != IDM_PLAINEDITOR)
+                break;
             bool outer = fromToolbar;
             fromToolbar = hTool && HWND(lp) == hTool;
             for (const auto& r : kRoutes)
