@@ -37,4 +37,17 @@ std::optional<FindingPlace> LocateFinding(const std::vector<std::string>& lines,
     return std::nullopt;
 }
 
+std::vector<LocatedFinding> LocateFindings(const std::vector<std::string>& lines) {
+    std::vector<LocatedFinding> out;
+    const std::string* file = nullptr;  // the rules file line the findings follow
+    for (const std::string& s : lines) {
+        if (std::optional<long long> line = FindingLine(s)) {
+            if (file) out.push_back({{*file, *line}, s});
+        } else {
+            file = s.rfind(kOpposite, 0) == 0 || s.empty() ? nullptr : &s;
+        }
+    }
+    return out;
+}
+
 }  // namespace vs

@@ -21,4 +21,12 @@ std::optional<long long> FindingLine(const std::string& text);
 // finding or that no rules file line precedes.
 std::optional<FindingPlace> LocateFinding(const std::vector<std::string>& lines, size_t index);
 
+struct LocatedFinding {
+    FindingPlace place;
+    std::string text;  // the list's line
+};
+// Every rule's finding of the list with its place, in one pass: what
+// LocateFinding gives for each line that has one.
+std::vector<LocatedFinding> LocateFindings(const std::vector<std::string>& lines);
+
 }  // namespace vs

@@ -4,7 +4,9 @@
 #include "rules/findingplace.h"
 
 using vs::FindingLine;
+using vs::LocatedFinding;
 using vs::LocateFinding;
+using vs::LocateFindings;
 
 TEST(FindingPlace, ReadsTheLineNumberOfAFindingOnly) {
     struct Case {
@@ -46,4 +48,28 @@ TEST(FindingPlace, TakesTheRulesFileListedBeforeTheSystemsFindings) {
     // A finding with no rules file line before it leads nowhere.
     EXPECT_FALSE(LocateFinding({"Rule 1 : Line :1 : Secon Debug:"}, 0));
     EXPECT_FALSE(LocateFinding({"Opposite Result not defined - x", "Rule 1 : Line :1 : x"}, 1));
+}
+
+// The one pass over the list agrees with LocateFinding line by line.
+TEST(FindingPlace, AllFindingsOfAListInOnePassAsEachOneAlone) {
+    const std::vector<std::string> lines = {
+        "Rule 1 : Line :1 : before any file",
+        "C:\\p\\a.rul",
+        "Rule 1 : Line :3 : Secon Debug:",
+        "Rule 2 : Line :9 : There are If without EndIf",
+        "Opposite Result not defined - warm",
+        "Rule 3 : Line :2 : after an opposite",
+        "",
+        "C:\\p\\b.rul",
+        "Rule 1 : Line :4 : Secon Debug:",
+    };
+    std::vector<LocatedFinding> all = LocateFindings(lines);
+    std::vector<std::string> expected, got;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (auto p = LocateFinding(lines, i))
+            expected.push_back(p->rulesFile + "|" + std::to_string(p->line) + "|" + lines[i]);
+    for (const auto& f : all)
+        got.push_back(f.place.rulesFile + "|" + std::to_string(f.place.line) + "|" + f.text);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(got.size(), 3u);
 }

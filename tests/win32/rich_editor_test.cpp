@@ -87,18 +87,12 @@ TEST_F(RichEditor, EachTokenClassShowsItsColourAndHeadersAreBold) {
         int line, from, to;
         vs::ColourClass cls;
     } cases[] = {
-        {0, 0, 6, vs::ColourClass::RuleHeader},
-        {1, 0, 2, vs::ColourClass::Keyword},
-        {1, 4, 7, vs::ColourClass::Plain},
-        {1, 11, 15, vs::ColourClass::Certainty},
-        {1, 17, 21, vs::ColourClass::Keyword},
-        {2, 12, 18, vs::ColourClass::String},
-        {2, 20, 23, vs::ColourClass::String},
-        {2, 26, 34, vs::ColourClass::Comment},
-        {3, 8, 10, vs::ColourClass::Number},
-        {3, 12, 15, vs::ColourClass::CppKeyword},
-        {4, 0, 7, vs::ColourClass::Keyword},
-        {5, 0, 7, vs::ColourClass::Comment},
+        {0, 0, 6, vs::ColourClass::RuleHeader},    {1, 0, 2, vs::ColourClass::Keyword},
+        {1, 4, 7, vs::ColourClass::Plain},         {1, 11, 15, vs::ColourClass::Certainty},
+        {1, 17, 21, vs::ColourClass::Keyword},     {2, 12, 18, vs::ColourClass::String},
+        {2, 20, 23, vs::ColourClass::String},      {2, 26, 34, vs::ColourClass::Comment},
+        {3, 8, 10, vs::ColourClass::Number},       {3, 12, 15, vs::ColourClass::CppKeyword},
+        {4, 0, 7, vs::ColourClass::Keyword},       {5, 0, 7, vs::ColourClass::Comment},
         {6, 3, 9, vs::ColourClass::Comment},  // no header inside a comment
         {7, 0, 11, vs::ColourClass::Preprocessor},
     };

@@ -1,5 +1,7 @@
 #include "shell/win32/childwnd.h"
 
+#include <richedit.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "rules/findingplace.h"
 #include "shell/win32/app.h"
 #include "shell/win32/editor.h"
+#include "shell/win32/frame.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/menu.h"
 #include "shell/win32/objects.h"
@@ -112,6 +115,7 @@ void ShowFinding(HWND list) {
     SendMessageA(edit, EM_SETSEL, WPARAM(at), LPARAM(at));
     SendMessageA(edit, EM_SCROLLCARET, 0, 0);
     SetFocus(edit);
+    UpdateStatusLine();
 }
 
 // Groups switched when a list window gains or loses activation.
@@ -147,6 +151,14 @@ LRESULT CALLBACK MdiFunc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_MDIACTIVATE:
             SwitchGroups(w, lp, {7});
+            if (HWND(lp) == w) UpdateStatusLine();
+            break;
+        case WM_NOTIFY:
+            if (reinterpret_cast<NMHDR*>(lp)->code == EN_SELCHANGE) UpdateStatusLine();
+            break;
+        case WM_DESTROY:
+            DestroyFirstChild(w);  // its marks go with it
+            UpdateStatusLine();
             break;
         case WM_PAINT:
             EmptyPaint(w);

@@ -9,6 +9,7 @@
 
 #include "core/fileio.h"
 #include "shell/win32/app.h"
+#include "shell/win32/findmarks.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/msgbox.h"
 #include "shell/win32/objects.h"
@@ -103,6 +104,7 @@ HWND OpenEdit(const char* name) {
     vs::Bytes b;
     if (vs::ReadWhole(name, b) == 0) {
         if (HWND edit = GetWindow(w, GW_CHILD)) LoadText(w, edit, std::string(b.begin(), b.end()));
+        MarkEditorFindings(w);  // those of the latest check
     }
     vs::Ws().EditState = 1;
     return w;

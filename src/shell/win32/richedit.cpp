@@ -381,6 +381,8 @@ HWND CreateRulesEdit(HWND parent, int id) {
     lstrcpyA(cf.szFaceName, "Courier New");
     SendMessageA(w, EM_SETCHARFORMAT, SCF_ALL, LPARAM(&cf));
     SendMessageA(w, EM_SETMODIFY, FALSE, 0);
+    // The window shows the finding of the caret's line as the caret moves.
+    SendMessageA(w, EM_SETEVENTMASK, 0, ENM_SELCHANGE);
     auto* s = new RulesEdit;
     s->painted.assign(1, 0);
     s->states.Reset(1, [](size_t) { return std::string_view(); });
@@ -408,6 +410,11 @@ void MarkFindings(HWND ctl, const std::vector<LineFinding>& findings) {
     for (const auto& [line, _] : now) s->painted[line] = 0;
     s->findings = std::move(now);
     PaintView(ctl, *s);
+}
+
+bool HasFindings(HWND ctl) {
+    RulesEdit* s = StateOf(ctl);
+    return s && !s->findings.empty();
 }
 
 std::string FindingAtCaret(HWND ctl) {

@@ -25,6 +25,7 @@ struct LineFinding {
 };
 // Marks those lines (and unmarks the others); the control is left as it was.
 void MarkFindings(HWND ctl, const std::vector<LineFinding>& findings);
+bool HasFindings(HWND ctl);
 // The message of the finding on the caret's line, or empty.
 std::string FindingAtCaret(HWND ctl);
 // Paints the lines now in view that are not painted yet (the window paints
