@@ -38,6 +38,10 @@ ColourClass ClassOf(std::string_view line, const Token& t) {
 
 }  // namespace
 
+std::span<const std::string_view> CertaintyWords() {
+    return kCertainties;
+}
+
 bool IsCertaintyWord(std::string_view word) {
     return std::find(std::begin(kCertainties), std::end(kCertainties), word) !=
            std::end(kCertainties);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct ColourSpan {
     ColourClass cls;
 };
 
+// FULL ... NULL, from the greatest certainty down.
+std::span<const std::string_view> CertaintyWords();
 bool IsCertaintyWord(std::string_view word);
 
 // The spans of one line (without its line end) that are not Plain, in order,
