@@ -43,7 +43,8 @@ void AddSystem(const LseFile& lse, std::vector<RuleName>& out) {
 
 std::vector<RuleName> RuleNamesOf(const ProjectFiles& pro, const std::string& rulesFile) {
     std::vector<RuleName> out;
-    for (std::string_view w : RuleWordNames()) out.push_back({std::string(w), RuleName::Keyword, {}});
+    for (std::string_view w : RuleWordNames())
+        out.push_back({std::string(w), RuleName::Keyword, {}});
     for (std::string_view w : CertaintyWords())
         out.push_back({std::string(w), RuleName::Certainty, {}});
     std::vector<LseFile> systems;
@@ -59,7 +60,8 @@ std::vector<RuleName> RuleNamesOf(const ProjectFiles& pro, const std::string& ru
         for (const LseFile& s : systems) AddSystem(s, out);
     Bytes b;
     if (!pro.ResAux.empty() && ReadWhole(pro.ResAux, b) == 0)
-        for (std::string& r : ReadNameRecords(b)) out.push_back({std::move(r), RuleName::Result, {}});
+        for (std::string& r : ReadNameRecords(b))
+            out.push_back({std::move(r), RuleName::Result, {}});
     if (!pro.DDEName.empty())
         for (std::string& d : DdeInfoRows(pro.DDEName))
             out.push_back({std::move(d), RuleName::Dde, {}});
@@ -70,7 +72,8 @@ std::vector<const RuleName*> Completions(const std::vector<RuleName>& names,
                                          std::string_view prefix) {
     std::vector<const RuleName*> out;
     for (const RuleName& n : names)
-        if (n.name.size() >= prefix.size() && SameText(std::string_view(n.name).substr(0, prefix.size()), prefix))
+        if (n.name.size() >= prefix.size() &&
+            SameText(std::string_view(n.name).substr(0, prefix.size()), prefix))
             out.push_back(&n);
     std::stable_sort(out.begin(), out.end(),
                      [](const RuleName* a, const RuleName* b) { return a->name < b->name; });

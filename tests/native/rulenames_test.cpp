@@ -23,8 +23,8 @@ TEST(RuleNames, ARulesFileSeesItsSystemsFactsAndLocalsAndTheProjectsNames) {
     EXPECT_EQ(Names(boiler, "c"), V{"count"});
     EXPECT_EQ(Names(boiler, "a"), V{"Alarm"});
     EXPECT_EQ(Names(boiler, "DDEinfo."), (V{"DDEinfo.Count", "DDEinfo.Nom", "DDEinfo.T"}));
-    EXPECT_EQ(Names(boiler, "end"), (V{"EndForAll", "EndIf", "EndIfAny", "EndIfOr", "EndIfXor",
-                                       "EndRule"}));
+    EXPECT_EQ(Names(boiler, "end"),
+              (V{"EndForAll", "EndIf", "EndIfAny", "EndIfOr", "EndIfXor", "EndRule"}));
     EXPECT_EQ(Names(boiler, "n"), (V{"NORMAL", "NOTVERYHIGH", "NOTVERYLOW", "NULL"}));
     EXPECT_EQ(Names(boiler, "zz"), V{});
 
@@ -59,8 +59,12 @@ TEST(RuleNames, TheNameAroundTheCaret) {
         size_t col;
         const char* name;
     } cases[] = {
-        {"If Temp > 3", 5, "Temp"}, {"If Temp > 3", 7, "Temp"}, {"If Temp > 3", 8, ""},
-        {"x=DDEinfo.T;", 11, "DDEinfo.T"}, {"", 0, ""}, {"abc", 99, "abc"},
+        {"If Temp > 3", 5, "Temp"},
+        {"If Temp > 3", 7, "Temp"},
+        {"If Temp > 3", 8, ""},
+        {"x=DDEinfo.T;", 11, "DDEinfo.T"},
+        {"", 0, ""},
+        {"abc", 99, "abc"},
     };
     for (const Case& c : cases) {
         auto [a, b] = vs::NameAt(c.line, c.col);

@@ -5,6 +5,10 @@
 
 #include <richedit.h>
 
+#include "core/dat.h"
+#include "core/fixed.h"
+#include "model/vsproject.h"
+#include "model/vssystems.h"
 #include "shell/win32/editor.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/resource.h"
@@ -194,6 +198,91 @@ TEST_F(RichEditor, ThePlainEditorOptionIsCheckedStoredAndFollowed) {
     EXPECT_FALSE(GetMenuState(bar, IDM_PLAINEDITOR, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_EQ(StoredPlainEditor(), 0u);
     EXPECT_TRUE(IsRulesEdit(Open("c.rul", "Rule 1\r\n")));
+}
+
+// Ctrl as held by the user, for the keys sent while it is.
+void HoldCtrl(bool down) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+class RichEditorNames : public RichEditor {
+  protected:
+    // A project of one system with two facts, and a results list.
+    void OpenPlant() {
+        vs::LseFile f;
+        f.RuleName = Path("boiler.rul");
+        f.RuleSizeName = Path("boiler.siz");
+        f.Facts = {vs::MakeDat("Temp", 1, "DETECTION", "Water temperature", "C",
+                               {0, 120, 0.5, 10, 40, 80, 95, 110}),
+                   vs::MakeDat("TempOut", 2, "DETECTION", "Outlet temperature", "C", {})};
+        vs::Bytes b = vs::EncodeLse(f);
+        WriteFile("boiler.lse", std::string(b.begin(), b.end()));
+        b = vs::WriteNameRecords({"TempHigh", "Alarm"});
+        WriteFile("p.aux", std::string(b.begin(), b.end()));
+        vs::VrnFile v;
+        v.EngineNames[++v.EngNum] = Path("boiler.lse");
+        v.ResAux = Path("p.aux");
+        b = vs::EncodeVrn(v);
+        WriteFile("p.vrn", std::string(b.begin(), b.end()));
+        dialogAnswers.push_back({true, Path("p.vrn"), 0});
+        Command(IDM_OPENVORN);
+        ASSERT_EQ(Project().VORNState, 1);
+    }
+    void Key(WPARAM vk, bool ctrl = false) {
+        HoldCtrl(ctrl);
+        SendMessageA(Edit(), WM_KEYDOWN, vk, 0);
+        if (vk == VK_SPACE) SendMessageA(Edit(), WM_CHAR, ' ', 0);
+        if (vk == VK_RETURN) SendMessageA(Edit(), WM_CHAR, '\r', 0);
+        SendMessageA(Edit(), WM_KEYUP, vk, 0);
+        HoldCtrl(false);
+        Pump();
+    }
+};
+
+TEST_F(RichEditorNames, CtrlSpaceListsTheNamesThatCompleteTheWordAndEnterTakesOne) {
+    Start();
+    OpenPlant();
+    Open("boiler.rul", "Rule 1\r\nIf te\r\n");
+    CaretAt(1, 5);
+    Key(VK_SPACE, true);
+    using V = std::vector<std::string>;
+    EXPECT_EQ(CompletionItems(Edit()), (V{"Temp", "TempHigh", "TempOut"}));
+    Type("mpo");  // typing narrows the list
+    EXPECT_EQ(CompletionItems(Edit()), (V{"TempOut"}));
+    Type("\b");
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    EXPECT_EQ(CompletionItems(Edit()), V{});
+    EXPECT_EQ(Text(), "Rule 1\r\nIf TempHigh\r\n");
+
+    // Keywords too; Escape closes the list and leaves the text.
+    Type(" Th");
+    Key(VK_SPACE, true);
+    EXPECT_EQ(CompletionItems(Edit()), V{"Then"});
+    Key(VK_ESCAPE);
+    EXPECT_EQ(CompletionItems(Edit()), V{});
+    EXPECT_EQ(Text(), "Rule 1\r\nIf TempHigh Th\r\n");
+    Type("x");
+    Key(VK_SPACE, true);  // nothing starts so: no list
+    EXPECT_EQ(CompletionItems(Edit()), V{});
+}
+
+TEST_F(RichEditorNames, F1OnAFactShowsItsDescriptionUnitsAndReferenceValues) {
+    Start();
+    OpenPlant();
+    Open("boiler.rul", "Rule 1\r\nIf Temp > 3\r\n");
+    CaretAt(1, 4);
+    Key(VK_F1);
+    EXPECT_EQ(FactTip(Edit()),
+              "Temp: Water temperature (C); lowest 10, low 40, normal 80, high 95, highest 110");
+    Key(VK_RIGHT);  // any key closes it
+    EXPECT_EQ(FactTip(Edit()), "");
+    CaretAt(1, 1);  // on a keyword: nothing
+    Key(VK_F1);
+    EXPECT_EQ(FactTip(Edit()), "");
 }
 
 }  // namespace

@@ -28,6 +28,11 @@ void MarkFindings(HWND ctl, const std::vector<LineFinding>& findings);
 bool HasFindings(HWND ctl);
 // The message of the finding on the caret's line, or empty.
 std::string FindingAtCaret(HWND ctl);
+// Ctrl+Space lists the names that complete the one at the caret (the
+// project's facts, results, local variables, DDE items and the keywords);
+// F1 or the mouse resting on a fact shows its help. What they show now:
+std::vector<std::string> CompletionItems(HWND ctl);  // empty: no list
+std::string FactTip(HWND ctl);                       // empty: no help shown
 // Paints the lines now in view that are not painted yet (the window paints
 // them itself before it shows them).
 void PaintVisibleLines(HWND ctl);
