@@ -36,6 +36,8 @@ struct RulesEdit {
     Completion completion;
     HWND tip = nullptr;  // a fact's help, shown on F1 or hover
     vs::LineStates states;
+    std::vector<LONG> starts{0};   // per line: the position it starts at
+    LONG lineHeight = 10;          // pixels, measured once there are two lines
     std::vector<uint8_t> painted;  // per line: colours applied
     std::map<size_t, std::string> findings;
     UndoStep undo;
@@ -54,47 +56,66 @@ LONG Length(HWND w, const RulesEdit& s) {
     GETTEXTLENGTHEX g{GTL_NUMCHARS | GTL_PRECISE, CP_ACP};
     return LONG(Orig(w, s, EM_GETTEXTLENGTHEX, WPARAM(&g)));
 }
-LONG Lines(HWND w, const RulesEdit& s) {
-    return LONG(Orig(w, s, EM_GETLINECOUNT));
-}
-LONG LineStart(HWND w, const RulesEdit& s, LONG line) {
-    return LONG(Orig(w, s, EM_LINEINDEX, WPARAM(line)));
-}
-LONG LineOf(HWND w, const RulesEdit& s, LONG pos) {
-    return LONG(Orig(w, s, EM_EXLINEFROMCHAR, 0, LPARAM(pos)));
+
+// Lines and positions go by the line starts kept here: the control finds a
+// line or a position by walking its text from the start, which in a large
+// file takes longer than a keystroke may.
+size_t LineOfPos(const RulesEdit& s, LONG pos) {
+    auto it = std::upper_bound(s.starts.begin(), s.starts.end(), pos);
+    return it == s.starts.begin() ? 0 : size_t(it - s.starts.begin()) - 1;
 }
 // The start of the line after `line`, or the end of the text.
-LONG LineEnd(HWND w, const RulesEdit& s, LONG line, LONG lines, LONG length) {
-    return line + 1 < lines ? LineStart(w, s, line + 1) : length;
+LONG NextStart(const RulesEdit& s, size_t line, LONG length) {
+    return line + 1 < s.starts.size() ? s.starts[line + 1] : length;
+}
+// The end of the line's text, before its line end.
+LONG TextEnd(const RulesEdit& s, size_t line, LONG length) {
+    return line + 1 < s.starts.size() ? s.starts[line + 1] - 1 : length;
 }
 
+// The text of positions [from, to), a line end as CR alone (one position;
+// Wine's control gives CR LF).
 std::string Range(HWND w, const RulesEdit& s, LONG from, LONG to) {
     if (to <= from) return {};
-    std::string buf(size_t(to - from) + 1, '\0');
+    std::string buf(2 * size_t(to - from) + 2, '\0');
     TEXTRANGEA tr{{from, to}, buf.data()};
     LRESULT n = Orig(w, s, EM_GETTEXTRANGE, 0, LPARAM(&tr));
-    buf.resize(size_t(n < 0 ? 0 : n));
+    size_t o = 0;
+    for (size_t i = 0; i < size_t(n < 0 ? 0 : n); ++i) {
+        buf[o++] = buf[i];
+        if (buf[i] == '\r' && i + 1 < size_t(n) && buf[i + 1] == '\n') ++i;
+    }
+    buf.resize(o);
     return buf;
 }
 
 // Text of one line without its end, kept until the next call.
 vs::LineStates::LineText ControlLines(HWND w, const RulesEdit& s, std::string& keep) {
     return [w, &s, &keep](size_t line) {
-        LONG at = LineStart(w, s, LONG(line));
-        LONG n = LONG(Orig(w, s, EM_LINELENGTH, WPARAM(at)));
-        keep = Range(w, s, at, at + n);
+        keep = Range(w, s, s.starts[line], TextEnd(s, line, Length(w, s)));
         return std::string_view(keep);
     };
 }
 
+// From the scroll position: the lines are all of one height (one font, no
+// wrapping).
 std::pair<size_t, size_t> VisibleLines(HWND w, const RulesEdit& s) {
-    size_t first = size_t(Orig(w, s, EM_GETFIRSTVISIBLELINE));
+    POINT scroll{};
+    Orig(w, s, EM_GETSCROLLPOS, 0, LPARAM(&scroll));
     RECT rc;
     GetClientRect(w, &rc);
-    POINTL pt{rc.right, rc.bottom};
-    LONG ch = LONG(Orig(w, s, EM_CHARFROMPOS, 0, LPARAM(&pt)));
-    size_t last = size_t(std::max<LONG>(LineOf(w, s, ch), LONG(first)));
-    return {first, std::min(last + 2, s.painted.size())};
+    const LONG h = std::max<LONG>(s.lineHeight, 1);
+    size_t first = size_t(std::max<LONG>(0, scroll.y / h));
+    size_t last = size_t(std::max<LONG>(0, (scroll.y + rc.bottom) / h)) + 2;
+    return {std::min(first, s.painted.size()), std::min(last, s.painted.size())};
+}
+
+void MeasureLines(HWND w, RulesEdit& s) {
+    if (s.starts.size() < 2) return;
+    POINTL p0{}, p1{};
+    Orig(w, s, EM_POSFROMCHAR, WPARAM(&p0), 0);
+    Orig(w, s, EM_POSFROMCHAR, WPARAM(&p1), LPARAM(s.starts[1]));
+    if (p1.y > p0.y) s.lineHeight = p1.y - p0.y;
 }
 
 // Saves what painting moves (selection, scroll position, modified flag,
@@ -134,16 +155,16 @@ void Format(HWND w, const RulesEdit& s, LONG from, LONG to, CHARFORMAT2A& cf) {
     Orig(w, s, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
 }
 
-// Colours one line now when it is in view; a line out of view is left to be
-// painted when it comes into view.
-vs::LineStates::Painter LinePainter(HWND w, RulesEdit& s, std::pair<size_t, size_t> view) {
-    return [w, &s, view](size_t line, const std::vector<vs::ColourSpan>& spans) {
-        if (line < view.first || line >= view.second) {
+// Colours one line now when `now` says so (in view, or just edited); the
+// others are painted when they come into view.
+vs::LineStates::Painter LinePainter(HWND w, RulesEdit& s, std::function<bool(size_t)> now) {
+    const LONG length = Length(w, s);
+    return [w, &s, now, length](size_t line, const std::vector<vs::ColourSpan>& spans) {
+        if (!now(line)) {
             s.painted[line] = 0;
             return;
         }
-        LONG at = LineStart(w, s, LONG(line));
-        LONG n = LONG(Orig(w, s, EM_LINELENGTH, WPARAM(at)));
+        const LONG at = s.starts[line];
         CHARFORMAT2A base{};
         base.cbSize = sizeof base;
         base.dwMask = CFM_COLOR | CFM_BOLD | CFM_UNDERLINE | CFM_UNDERLINETYPE | CFM_BACKCOLOR;
@@ -156,7 +177,7 @@ vs::LineStates::Painter LinePainter(HWND w, RulesEdit& s, std::pair<size_t, size
         } else {
             base.dwEffects = CFE_AUTOBACKCOLOR;
         }
-        Format(w, s, at, at + n, base);
+        Format(w, s, at, TextEnd(s, line, length), base);
         for (const vs::ColourSpan& sp : spans) {
             CHARFORMAT2A cf{};
             cf.cbSize = sizeof cf;
@@ -176,29 +197,38 @@ void PaintView(HWND w, RulesEdit& s) {
     if (i >= view.second) return;
     PaintBurst burst(w, s);
     std::string keep;
-    s.states.PaintLines(i, view.second, ControlLines(w, s, keep), LinePainter(w, s, view));
+    s.states.PaintLines(i, view.second, ControlLines(w, s, keep), LinePainter(w, s, [&](size_t l) {
+                            return l >= view.first && l < view.second;
+                        }));
 }
 
-// A whole new text: every line's state lexed from the text itself, the lines
-// in view painted.
+// A whole new text: every line's start and state from the text itself, the
+// lines in view painted.
 void Reload(HWND w, RulesEdit& s, std::string_view text) {
     std::vector<std::string_view> lines;
+    std::vector<LONG> starts{0};
     size_t from = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\r' && text[i] != '\n') continue;
         lines.push_back(text.substr(from, i - from));
+        starts.push_back(starts.back() + LONG(i - from) + 1);
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         from = i + 1;
     }
     lines.push_back(text.substr(from));
-    const size_t n = size_t(Lines(w, s));
+    const size_t n = size_t(Orig(w, s, EM_GETLINECOUNT));
     std::string keep;
-    if (lines.size() == n)
+    if (lines.size() == n) {
+        s.starts = std::move(starts);
         s.states.Reset(n, [&lines](size_t i) { return lines[i]; });
-    else  // the control broke the lines otherwise: ask it for each
+    } else {  // the control broke the lines otherwise: ask it for each
+        s.starts.resize(n);
+        for (size_t i = 0; i < n; ++i) s.starts[i] = LONG(Orig(w, s, EM_LINEINDEX, WPARAM(i)));
         s.states.Reset(n, ControlLines(w, s, keep));
+    }
     s.painted.assign(n, 0);
     s.undo = {};
+    MeasureLines(w, s);
     PaintView(w, s);
 }
 
@@ -221,39 +251,66 @@ void ShiftFindings(RulesEdit& s, size_t first, size_t removed, size_t added) {
 LRESULT Edit(HWND w, RulesEdit& s, UINT msg, WPARAM wp, LPARAM lp, bool undoing = false) {
     CHARRANGE sel{};
     Orig(w, s, EM_EXGETSEL, 0, LPARAM(&sel));
-    const LONG len0 = Length(w, s), lines0 = Lines(w, s);
+    const LONG len0 = Length(w, s);
+    const LONG lo = std::min(sel.cpMin, sel.cpMax), hi = std::max(sel.cpMin, sel.cpMax);
     // One character either side: a backspace or a delete reaches it.
-    const LONG l0 = LineOf(w, s, std::max<LONG>(0, std::min(sel.cpMin, sel.cpMax) - 1));
-    const LONG l1 = LineOf(w, s, std::min(len0, std::max(sel.cpMin, sel.cpMax) + 1));
-    const LONG start = LineStart(w, s, l0);
-    const LONG beforeEnd = LineEnd(w, s, l1, lines0, len0);
-    const std::string before = Range(w, s, start, beforeEnd);
+    const size_t l0 = LineOfPos(s, std::max<LONG>(0, lo - 1));
+    const size_t l1 = LineOfPos(s, std::min(len0, hi + 1));
+    const LONG start = s.starts[l0], beforeEnd = NextStart(s, l1, len0);
+    UndoStep& u = s.undo;
+    // Typing on in the lines of the last step is one step still.
+    const bool more = !undoing && u.has && u.start <= start && beforeEnd <= u.end;
+    // What was there: for a new step, and to tell a replacement by the same
+    // number of characters from nothing at all.
+    const bool fetched = !more || hi > lo;
+    const std::string before = fetched ? Range(w, s, start, beforeEnd) : std::string();
 
     LRESULT r = Orig(w, s, msg, wp, lp);
 
-    const LONG len1 = Length(w, s), lines1 = Lines(w, s);
-    const LONG l1new = std::max(l0, l1 + (lines1 - lines0));
-    const LONG afterEnd = LineEnd(w, s, l1new, lines1, len1);
+    const LONG len1 = Length(w, s), delta = len1 - len0;
+    if (delta == 0 && !fetched) return r;
+    const LONG afterEnd = beforeEnd + delta;
     const std::string after = Range(w, s, start, afterEnd);
-    if (len1 == len0 && after == before) return r;
-
-    UndoStep& u = s.undo;
-    if (!undoing && u.has && u.start <= start && beforeEnd <= u.end) {
-        u.end += len1 - len0;  // typing on in the lines of the last step: one step still
-    } else {
+    if (delta == 0 && after == before) return r;
+    if (more)
+        u.end += delta;
+    else
         u = {true, start, afterEnd, before};
-    }
 
-    size_t removed = size_t(l1 - l0 + 1), added = size_t(l1new - l0 + 1);
-    s.states.Replace(size_t(l0), removed, added);
+    // The lines now in [start, afterEnd); the empty last line of a text that
+    // ends with a line end belongs to a change that reaches the end.
+    std::vector<LONG> added{start};
+    for (size_t i = 0; i < after.size(); ++i) {
+        LONG next = start + LONG(i) + 1;
+        if (after[i] == '\r' && (next < afterEnd || afterEnd == len1)) added.push_back(next);
+    }
+    const size_t removed = l1 - l0 + 1;
+    s.starts.erase(s.starts.begin() + l0, s.starts.begin() + l0 + removed);
+    s.starts.insert(s.starts.begin() + l0, added.begin(), added.end());
+    for (size_t i = l0 + added.size(); i < s.starts.size(); ++i) s.starts[i] += delta;
+    s.states.Replace(l0, removed, added.size());
     s.painted.erase(s.painted.begin() + l0, s.painted.begin() + l0 + removed);
-    s.painted.insert(s.painted.begin() + l0, added, 0);
-    ShiftFindings(s, size_t(l0), removed, added);
+    s.painted.insert(s.painted.begin() + l0, added.size(), 0);
+    ShiftFindings(s, l0, removed, added.size());
+
+    const size_t last = l0 + added.size() - 1;
+    auto view = VisibleLines(w, s);
     {
         PaintBurst burst(w, s);
         std::string keep;
-        s.states.Recolour(size_t(l0), size_t(l1new), ControlLines(w, s, keep),
-                          LinePainter(w, s, VisibleLines(w, s)));
+        auto text = [&](size_t line) {
+            if (line > last) return ControlLines(w, s, keep)(line);
+            size_t a = size_t(s.starts[line] - start);
+            size_t b = line < last ? size_t(s.starts[line + 1] - start) - 1 : after.size();
+            if (b > a && line == last && after[b - 1] == '\r' && afterEnd != len1) --b;
+            return std::string_view(after).substr(a, b - a);
+        };
+        // The edited lines are where the caret is; a long paste is painted
+        // as far as it shows.
+        s.states.Recolour(l0, last, text, LinePainter(w, s, [&](size_t l) {
+                              return (l <= last && added.size() <= 200) ||
+                                     (l >= view.first && l < view.second);
+                          }));
     }
     PaintView(w, s);
     return r;
@@ -299,9 +356,9 @@ std::vector<vs::RuleName> NamesFor(HWND w) {
 
 // The line of pos and where it starts.
 std::pair<std::string, LONG> LineAt(HWND w, const RulesEdit& s, LONG pos) {
-    LONG at = LineStart(w, s, LineOf(w, s, pos));
-    LONG n = LONG(Orig(w, s, EM_LINELENGTH, WPARAM(at)));
-    return {Range(w, s, at, at + n), at};
+    const size_t line = LineOfPos(s, pos);
+    const LONG at = s.starts[line];
+    return {Range(w, s, at, TextEnd(s, line, Length(w, s))), at};
 }
 
 LONG Caret(HWND w, const RulesEdit& s) {
@@ -663,7 +720,7 @@ std::string FindingAtCaret(HWND ctl) {
     if (!s) return {};
     CHARRANGE sel{};
     Orig(ctl, *s, EM_EXGETSEL, 0, LPARAM(&sel));
-    auto f = s->findings.find(size_t(LineOf(ctl, *s, sel.cpMax)));
+    auto f = s->findings.find(LineOfPos(*s, sel.cpMax));
     return f == s->findings.end() ? std::string() : f->second;
 }
 
