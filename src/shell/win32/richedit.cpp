@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <unordered_map>
 #include <string_view>
 
 #include "build/rulenames.h"
@@ -40,6 +42,14 @@ struct RulesEdit {
     LONG lineHeight = 10;          // pixels, measured once there are two lines
     std::vector<uint8_t> painted;  // per line: colours applied
     std::map<size_t, std::string> findings;
+    // What the painted lines show, text and each character's class, so that
+    // an edit formats only the characters whose colour changes.
+    struct Shown {
+        std::string text;
+        std::vector<vs::ColourClass> cls;
+    };
+    std::unordered_map<size_t, Shown> shown;
+    int typedClass = -1;  // the class given to the character being typed
     UndoStep undo;
     bool busy = false;  // inside a paint: the messages it sends are not edits
 };
@@ -155,51 +165,127 @@ void Format(HWND w, const RulesEdit& s, LONG from, LONG to, CHARFORMAT2A& cf) {
     Orig(w, s, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
 }
 
-// Colours one line now when `now` says so (in view, or just edited); the
-// others are painted when they come into view.
-vs::LineStates::Painter LinePainter(HWND w, RulesEdit& s, std::function<bool(size_t)> now) {
-    const LONG length = Length(w, s);
-    return [w, &s, now, length](size_t line, const std::vector<vs::ColourSpan>& spans) {
-        if (!now(line)) {
-            s.painted[line] = 0;
+std::vector<vs::ColourClass> ClassesOf(size_t length, const std::vector<vs::ColourSpan>& spans) {
+    std::vector<vs::ColourClass> cls(length, vs::ColourClass::Plain);
+    for (const vs::ColourSpan& sp : spans)
+        for (size_t i = sp.from; i < std::min<size_t>(length, sp.from + sp.length); ++i)
+            cls[i] = sp.cls;
+    return cls;
+}
+
+CHARFORMAT2A ClassFormat(vs::ColourClass c) {
+    CHARFORMAT2A cf{};
+    cf.cbSize = sizeof cf;
+    cf.dwMask = CFM_COLOR | CFM_BOLD;
+    cf.crTextColor = RulesColour(c);
+    cf.dwEffects = c == vs::ColourClass::RuleHeader ? CFE_BOLD : 0;
+    return cf;
+}
+
+// Paints lines: the ones `now` names at once (in view, or just edited), the
+// others when they come into view. A line shown before with the same marks
+// gets only the characters whose class differs from what it shows: the
+// common start and end of its old and new text keep theirs, the characters
+// between have the class they were typed with, or none.
+class Painter {
+  public:
+    Painter(HWND w, RulesEdit& s, std::function<bool(size_t)> now, bool diff)
+        : w_(w), s_(s), now_(std::move(now)), diff_(diff), length_(Length(w, s)) {}
+    vs::LineStates::LineText Text(vs::LineStates::LineText from) {
+        return [this, from](size_t line) { return text_ = from(line); };
+    }
+    vs::LineStates::Painter Paint() {
+        return [this](size_t line, const std::vector<vs::ColourSpan>& spans) { Line(line, spans); };
+    }
+
+  private:
+    void Line(size_t line, const std::vector<vs::ColourSpan>& spans) {
+        if (!now_(line)) {
+            s_.painted[line] = 0;
+            s_.shown.erase(line);
             return;
         }
-        const LONG at = s.starts[line];
+        std::vector<vs::ColourClass> want = ClassesOf(text_.size(), spans);
+        auto old = s_.shown.find(line);
+        const bool marked = s_.findings.count(line) > 0;
+        if (diff_ && !marked && old != s_.shown.end())
+            Differences(line, old->second, want);
+        else
+            Whole(line, spans, marked);
+        s_.shown[line] = {std::string(text_), std::move(want)};
+        s_.painted[line] = 1;
+    }
+
+    void Whole(size_t line, const std::vector<vs::ColourSpan>& spans, bool marked) {
+        const LONG at = s_.starts[line];
         CHARFORMAT2A base{};
         base.cbSize = sizeof base;
         base.dwMask = CFM_COLOR | CFM_BOLD | CFM_UNDERLINE | CFM_UNDERLINETYPE | CFM_BACKCOLOR;
         base.crTextColor = RulesColour(vs::ColourClass::Plain);
-        auto f = s.findings.find(line);
-        if (f != s.findings.end()) {
+        if (marked) {
             base.dwEffects = CFE_UNDERLINE;
             base.bUnderlineType = CFU_UNDERLINEWAVE;
             base.crBackColor = kFindingBack;
         } else {
             base.dwEffects = CFE_AUTOBACKCOLOR;
         }
-        Format(w, s, at, TextEnd(s, line, length), base);
+        Apply(at, TextEnd(s_, line, length_), base);
         for (const vs::ColourSpan& sp : spans) {
-            CHARFORMAT2A cf{};
-            cf.cbSize = sizeof cf;
-            cf.dwMask = CFM_COLOR | CFM_BOLD;
-            cf.crTextColor = RulesColour(sp.cls);
-            cf.dwEffects = sp.cls == vs::ColourClass::RuleHeader ? CFE_BOLD : 0;
-            Format(w, s, at + LONG(sp.from), at + LONG(sp.from + sp.length), cf);
+            CHARFORMAT2A cf = ClassFormat(sp.cls);
+            Apply(at + LONG(sp.from), at + LONG(sp.from + sp.length), cf);
         }
-        s.painted[line] = 1;
-    };
-}
+    }
+
+    void Differences(size_t line, const RulesEdit::Shown& old,
+                     const std::vector<vs::ColourClass>& want) {
+        const std::string_view was = old.text, now = text_;
+        size_t p = 0, q = 0;
+        while (p < was.size() && p < now.size() && was[p] == now[p]) ++p;
+        while (q < was.size() - p && q < now.size() - p &&
+               was[was.size() - 1 - q] == now[now.size() - 1 - q])
+            ++q;
+        auto have = [&](size_t i) -> int {
+            if (i < p) return int(old.cls[i]);
+            if (i >= now.size() - q) return int(old.cls[i - now.size() + was.size()]);
+            return s_.typedClass;
+        };
+        const LONG at = s_.starts[line];
+        for (size_t i = 0; i < now.size();) {
+            if (have(i) == int(want[i])) {
+                ++i;
+                continue;
+            }
+            size_t j = i + 1;
+            while (j < now.size() && want[j] == want[i] && have(j) != int(want[j])) ++j;
+            CHARFORMAT2A cf = ClassFormat(want[i]);
+            Apply(at + LONG(i), at + LONG(j), cf);
+            i = j;
+        }
+    }
+
+    void Apply(LONG from, LONG to, CHARFORMAT2A& cf) {
+        if (!burst_) burst_.emplace(w_, s_);
+        Format(w_, s_, from, to, cf);
+    }
+
+    HWND w_;
+    RulesEdit& s_;
+    std::function<bool(size_t)> now_;
+    bool diff_;
+    LONG length_;
+    std::string_view text_;
+    std::optional<PaintBurst> burst_;  // opened by the first format
+};
 
 void PaintView(HWND w, RulesEdit& s) {
     auto view = VisibleLines(w, s);
     size_t i = view.first;
     while (i < view.second && s.painted[i]) ++i;
     if (i >= view.second) return;
-    PaintBurst burst(w, s);
     std::string keep;
-    s.states.PaintLines(i, view.second, ControlLines(w, s, keep), LinePainter(w, s, [&](size_t l) {
-                            return l >= view.first && l < view.second;
-                        }));
+    Painter painter(
+        w, s, [&](size_t l) { return l >= view.first && l < view.second; }, false);
+    s.states.PaintLines(i, view.second, painter.Text(ControlLines(w, s, keep)), painter.Paint());
 }
 
 // A whole new text: every line's start and state from the text itself, the
@@ -227,6 +313,7 @@ void Reload(HWND w, RulesEdit& s, std::string_view text) {
         s.states.Reset(n, ControlLines(w, s, keep));
     }
     s.painted.assign(n, 0);
+    s.shown.clear();
     s.undo = {};
     MeasureLines(w, s);
     PaintView(w, s);
@@ -292,11 +379,20 @@ LRESULT Edit(HWND w, RulesEdit& s, UINT msg, WPARAM wp, LPARAM lp, bool undoing 
     s.painted.erase(s.painted.begin() + l0, s.painted.begin() + l0 + removed);
     s.painted.insert(s.painted.begin() + l0, added.size(), 0);
     ShiftFindings(s, l0, removed, added.size());
+    if (removed != added.size()) {
+        // Lines came or went: what the lines after show moves with them.
+        std::unordered_map<size_t, RulesEdit::Shown> moved;
+        for (auto& [line, v] : s.shown)
+            if (line < l0)
+                moved[line] = std::move(v);
+            else if (line >= l0 + removed)
+                moved[line + added.size() - removed] = std::move(v);
+        s.shown = std::move(moved);
+    }
 
     const size_t last = l0 + added.size() - 1;
     auto view = VisibleLines(w, s);
     {
-        PaintBurst burst(w, s);
         std::string keep;
         auto text = [&](size_t line) {
             if (line > last) return ControlLines(w, s, keep)(line);
@@ -307,10 +403,13 @@ LRESULT Edit(HWND w, RulesEdit& s, UINT msg, WPARAM wp, LPARAM lp, bool undoing 
         };
         // The edited lines are where the caret is; a long paste is painted
         // as far as it shows.
-        s.states.Recolour(l0, last, text, LinePainter(w, s, [&](size_t l) {
-                              return (l <= last && added.size() <= 200) ||
-                                     (l >= view.first && l < view.second);
-                          }));
+        Painter painter(
+            w, s,
+            [&](size_t l) {
+                return (l <= last && added.size() <= 200) || (l >= view.first && l < view.second);
+            },
+            removed == added.size());
+        s.states.Recolour(l0, last, painter.Text(text), painter.Paint());
     }
     PaintView(w, s);
     return r;
@@ -533,6 +632,28 @@ void ShowFactTip(HWND w, RulesEdit& s, LONG pos) {
     ShowWindow(s.tip, SW_SHOWNOACTIVATE);
 }
 
+// A character typed into a line in view takes the class it will have at
+// once, so that most keys need no formatting afterwards.
+void Predict(HWND w, RulesEdit& s, char c) {
+    if (static_cast<unsigned char>(c) < ' ') return;
+    CHARRANGE sel{};
+    Orig(w, s, EM_EXGETSEL, 0, LPARAM(&sel));
+    if (sel.cpMin != sel.cpMax) return;
+    const size_t line = LineOfPos(s, sel.cpMin);
+    auto old = s.shown.find(line);
+    if (old == s.shown.end() || s.findings.count(line)) return;
+    const size_t col = size_t(sel.cpMin - s.starts[line]);
+    if (col > old->second.text.size()) return;
+    std::string next = old->second.text;
+    next.insert(col, 1, c);
+    std::vector<vs::ColourSpan> spans;
+    vs::ColourLine(next, s.states.Start(line), spans);
+    const vs::ColourClass cls = ClassesOf(next.size(), spans)[col];
+    CHARFORMAT2A cf = ClassFormat(cls);
+    Orig(w, s, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
+    s.typedClass = int(cls);
+}
+
 LRESULT CALLBACK RulesEditProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     RulesEdit* s = StateOf(w);
     if (!s) return DefWindowProcA(w, msg, wp, lp);
@@ -587,7 +708,9 @@ LRESULT CALLBACK RulesEditProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             if (Ctrl() && wp < ' ' && wp != '\r' && wp != '\n' && wp != '\t')
                 return Orig(w, *s, msg, wp, lp);
             {
+                Predict(w, *s, char(wp));
                 LRESULT r = Edit(w, *s, msg, wp, lp);
+                s->typedClass = -1;
                 Refilter(w, *s);
                 return r;
             }
