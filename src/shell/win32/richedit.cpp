@@ -50,6 +50,7 @@ struct RulesEdit {
     };
     std::unordered_map<size_t, Shown> shown;
     int typedClass = -1;  // the class given to the character being typed
+    LONG formatEnd = -1;  // where the last format ended
     UndoStep undo;
     bool busy = false;  // inside a paint: the messages it sends are not edits
 };
@@ -141,7 +142,12 @@ class PaintBurst {
         Orig(w_, s_, WM_SETREDRAW, FALSE);
     }
     ~PaintBurst() {
-        Orig(w_, s_, EM_EXSETSEL, 0, LPARAM(&sel_));
+        // Back to a caret where the last format ended: the control collapses
+        // the selection there without looking the position up again.
+        if (sel_.cpMin == sel_.cpMax && sel_.cpMax == s_.formatEnd)
+            Orig(w_, s_, EM_SETSEL, WPARAM(-1), 0);
+        else
+            Orig(w_, s_, EM_EXSETSEL, 0, LPARAM(&sel_));
         Orig(w_, s_, EM_SETSCROLLPOS, 0, LPARAM(&scroll_));
         Orig(w_, s_, EM_SETMODIFY, modified_);
         Orig(w_, s_, EM_SETEVENTMASK, 0, mask_);
@@ -159,10 +165,11 @@ class PaintBurst {
     LRESULT mask_ = 0;
 };
 
-void Format(HWND w, const RulesEdit& s, LONG from, LONG to, CHARFORMAT2A& cf) {
+void Format(HWND w, RulesEdit& s, LONG from, LONG to, CHARFORMAT2A& cf) {
     CHARRANGE r{from, to};
     Orig(w, s, EM_EXSETSEL, 0, LPARAM(&r));
     Orig(w, s, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
+    s.formatEnd = to;
 }
 
 std::vector<vs::ColourClass> ClassesOf(size_t length, const std::vector<vs::ColourSpan>& spans) {
