@@ -5,6 +5,8 @@
 
 #include <richedit.h>
 
+#include <random>
+
 #include "core/dat.h"
 #include "core/fixed.h"
 #include "model/vsproject.h"
@@ -140,6 +142,48 @@ TEST_F(RichEditor, TypingKeepsTheTextByteForByteAndRecoloursTheLine) {
     Command(IDM_SAVEFILE);
     EXPECT_EQ(ReadFile(Path("heat.rul")), typed);
     EXPECT_FALSE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
+}
+
+// Keys at random places, then every character's colour as a fresh lexing
+// of the whole text gives it: what each edit left formatted is right.
+TEST_F(RichEditor, RandomTypingLeavesEveryCharacterInItsColour) {
+    Start();
+    Open("heat.rul", kRules);
+    std::mt19937 rng(11);
+    const char* keys[] = {"x",  " ",  "If ",  "/*", "*/",      "\"",
+                          "\r", "\b", "\b\b", "7",  "Rule 4 ", "'"};
+    for (int i = 0; i < 150; ++i) {
+        int lines = int(SendMessageA(Edit(), EM_GETLINECOUNT, 0, 0));
+        int line = int(rng() % unsigned(lines));
+        LONG at = LONG(SendMessageA(Edit(), EM_LINEINDEX, WPARAM(line), 0));
+        LONG len = LONG(SendMessageA(Edit(), EM_LINELENGTH, WPARAM(at), 0));
+        CaretAt(line, int(rng() % unsigned(len + 1)));
+        Type(keys[rng() % std::size(keys)]);
+    }
+    const std::string text = Text();
+    std::vector<std::string> lines;
+    for (size_t from = 0;;) {
+        size_t end = text.find("\r\n", from);
+        lines.push_back(text.substr(from, end == std::string::npos ? end : end - from));
+        if (end == std::string::npos) break;
+        from = end + 2;
+    }
+    vs::LexState st = vs::LexState::Normal;
+    std::vector<vs::ColourSpan> spans;
+    for (int l = 0; l < int(lines.size()); ++l) {
+        st = vs::ColourLine(lines[size_t(l)], st, spans);
+        std::vector<vs::ColourClass> want(lines[size_t(l)].size(), vs::ColourClass::Plain);
+        for (const auto& sp : spans)
+            for (size_t i = sp.from; i < sp.from + sp.length; ++i) want[i] = sp.cls;
+        for (int c = 0; c < int(want.size()); ++c) {
+            CHARFORMAT2A cf = FormatAt(l, c, c + 1);
+            ASSERT_EQ(cf.crTextColor, RulesColour(want[size_t(c)]))
+                << "line " << l << " col " << c << ": " << lines[size_t(l)];
+            ASSERT_EQ((cf.dwEffects & CFE_BOLD) != 0,
+                      want[size_t(c)] == vs::ColourClass::RuleHeader)
+                << "line " << l << " col " << c << ": " << lines[size_t(l)];
+        }
+    }
 }
 
 TEST_F(RichEditor, UndoTakesBackTheLastEditAndThenRedoesIt) {

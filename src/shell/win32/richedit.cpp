@@ -51,6 +51,9 @@ struct RulesEdit {
     std::unordered_map<size_t, Shown> shown;
     int typedClass = -1;  // the class given to the character being typed
     LONG formatEnd = -1;  // where the last format ended
+    // The edit being painted: the characters from editStart to editEnd are
+    // new, the others were there before (positions after the edit).
+    LONG editStart = 0, editEnd = 0;
     UndoStep undo;
     bool busy = false;  // inside a paint: the messages it sends are not edits
 };
@@ -246,9 +249,15 @@ class Painter {
     void Differences(size_t line, const RulesEdit::Shown& old,
                      const std::vector<vs::ColourClass>& want) {
         const std::string_view was = old.text, now = text_;
+        // A text such as "abb" from "ab" reads alike several ways: the new
+        // characters are those the edit put in, not the longest match.
+        const LONG at0 = s_.starts[line];
+        const size_t pMax = size_t(std::clamp<LONG>(s_.editStart - at0, 0, LONG(now.size())));
+        const size_t qMax =
+            size_t(std::clamp<LONG>(at0 + LONG(now.size()) - s_.editEnd, 0, LONG(now.size())));
         size_t p = 0, q = 0;
-        while (p < was.size() && p < now.size() && was[p] == now[p]) ++p;
-        while (q < was.size() - p && q < now.size() - p &&
+        while (p < pMax && p < was.size() && was[p] == now[p]) ++p;
+        while (q < qMax && q < was.size() - p && q < now.size() - p &&
                was[was.size() - 1 - q] == now[now.size() - 1 - q])
             ++q;
         auto have = [&](size_t i) -> int {
@@ -363,6 +372,10 @@ LRESULT Edit(HWND w, RulesEdit& s, UINT msg, WPARAM wp, LPARAM lp, bool undoing 
 
     const LONG len1 = Length(w, s), delta = len1 - len0;
     if (delta == 0 && !fetched) return r;
+    CHARRANGE now{};
+    Orig(w, s, EM_EXGETSEL, 0, LPARAM(&now));
+    s.editStart = std::min(lo, now.cpMax);
+    s.editEnd = std::max(s.editStart, now.cpMax);
     const LONG afterEnd = beforeEnd + delta;
     const std::string after = Range(w, s, start, afterEnd);
     if (delta == 0 && after == before) return r;
@@ -387,13 +400,17 @@ LRESULT Edit(HWND w, RulesEdit& s, UINT msg, WPARAM wp, LPARAM lp, bool undoing 
     s.painted.insert(s.painted.begin() + l0, added.size(), 0);
     ShiftFindings(s, l0, removed, added.size());
     if (removed != added.size()) {
-        // Lines came or went: what the lines after show moves with them.
+        // Lines came or went: what the lines after show moves with them; the
+        // first and last of the edited lines keep the start and the end of
+        // what the old first and last lines showed.
         std::unordered_map<size_t, RulesEdit::Shown> moved;
-        for (auto& [line, v] : s.shown)
-            if (line < l0)
-                moved[line] = std::move(v);
+        for (const auto& [line, v] : s.shown)
+            if (line < l0 || line == l1)
+                moved[line == l1 ? l0 + added.size() - 1 : line] = v;
             else if (line >= l0 + removed)
-                moved[line + added.size() - removed] = std::move(v);
+                moved[line + added.size() - removed] = v;
+        if (auto first = s.shown.find(l0); first != s.shown.end() && added.size() > 1)
+            moved[l0] = first->second;
         s.shown = std::move(moved);
     }
 
@@ -415,7 +432,7 @@ LRESULT Edit(HWND w, RulesEdit& s, UINT msg, WPARAM wp, LPARAM lp, bool undoing 
             [&](size_t l) {
                 return (l <= last && added.size() <= 200) || (l >= view.first && l < view.second);
             },
-            removed == added.size());
+            true);
         s.states.Recolour(l0, last, painter.Text(text), painter.Paint());
     }
     PaintView(w, s);
