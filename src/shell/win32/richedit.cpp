@@ -1,70 +1,15 @@
 #include "shell/win32/richedit.h"
 
-#include <richedit.h>
 #include <windowsx.h>
 
 #include <algorithm>
-#include <map>
+#include <functional>
 #include <optional>
-#include <unordered_map>
 #include <string_view>
 
-#include "build/rulenames.h"
-#include "shell/win32/editor.h"
-#include "shell/win32/objects.h"
+#include "shell/win32/richedit_state.h"
 
-namespace {
-
-const char kProp[] = "VsRulesEdit";
-
-// The last edit, undone (and then redone) as a whole, as the plain control
-// does: the text of the lines it touched before and after it.
-struct UndoStep {
-    bool has = false;
-    LONG start = 0, end = 0;  // control positions of those lines now
-    std::string before;
-};
-
-// The names list of Ctrl+Space: a popup under the caret while a name is
-// being completed from `start` on.
-struct Completion {
-    HWND list = nullptr;
-    LONG start = 0;
-    std::vector<vs::RuleName> names;  // the project's, read when the list opens
-};
-
-struct RulesEdit {
-    WNDPROC orig = nullptr;
-    Completion completion;
-    HWND tip = nullptr;  // a fact's help, shown on F1 or hover
-    vs::LineStates states;
-    std::vector<LONG> starts{0};   // per line: the position it starts at
-    LONG lineHeight = 10;          // pixels, measured once there are two lines
-    std::vector<uint8_t> painted;  // per line: colours applied
-    std::map<size_t, std::string> findings;
-    // What the painted lines show, text and each character's class, so that
-    // an edit formats only the characters whose colour changes.
-    struct Shown {
-        std::string text;
-        std::vector<vs::ColourClass> cls;
-    };
-    std::unordered_map<size_t, Shown> shown;
-    int typedClass = -1;  // the class given to the character being typed
-    LONG formatEnd = -1;  // where the last format ended
-    // The edit being painted: the characters from editStart to editEnd are
-    // new, the others were there before (positions after the edit).
-    LONG editStart = 0, editEnd = 0;
-    UndoStep undo;
-    bool busy = false;  // inside a paint: the messages it sends are not edits
-};
-
-RulesEdit* StateOf(HWND w) {
-    return static_cast<RulesEdit*>(GetPropA(w, kProp));
-}
-
-LRESULT Orig(HWND w, const RulesEdit& s, UINT msg, WPARAM wp = 0, LPARAM lp = 0) {
-    return CallWindowProcA(s.orig, w, msg, wp, lp);
-}
+namespace rulesedit {
 
 LONG Length(HWND w, const RulesEdit& s) {
     GETTEXTLENGTHEX g{GTL_NUMCHARS | GTL_PRECISE, CP_ACP};
@@ -351,7 +296,7 @@ void ShiftFindings(RulesEdit& s, size_t first, size_t removed, size_t added) {
 
 // An edit at the selection: the lines it touched recoloured and kept as the
 // step to undo (the undo itself becomes the step that redoes).
-LRESULT Edit(HWND w, RulesEdit& s, UINT msg, WPARAM wp, LPARAM lp, bool undoing = false) {
+LRESULT Edit(HWND w, RulesEdit& s, UINT msg, WPARAM wp, LPARAM lp, bool undoing) {
     CHARRANGE sel{};
     Orig(w, s, EM_EXGETSEL, 0, LPARAM(&sel));
     const LONG len0 = Length(w, s);
@@ -470,190 +415,6 @@ bool EditKey(WPARAM key) {
             return Shift();
     }
     return false;
-}
-
-// The names of the editor's rules file in the open project.
-std::vector<vs::RuleName> NamesFor(HWND w) {
-    return vs::RuleNamesOf(vs::FilesOf(Project()), WindowTitle(GetParent(w)));
-}
-
-// The line of pos and where it starts.
-std::pair<std::string, LONG> LineAt(HWND w, const RulesEdit& s, LONG pos) {
-    const size_t line = LineOfPos(s, pos);
-    const LONG at = s.starts[line];
-    return {Range(w, s, at, TextEnd(s, line, Length(w, s))), at};
-}
-
-LONG Caret(HWND w, const RulesEdit& s) {
-    CHARRANGE sel{};
-    Orig(w, s, EM_EXGETSEL, 0, LPARAM(&sel));
-    return sel.cpMax;
-}
-
-// Screen point below the character at pos.
-POINT BelowChar(HWND w, const RulesEdit& s, LONG pos) {
-    POINTL pl{};
-    Orig(w, s, EM_POSFROMCHAR, WPARAM(&pl), LPARAM(pos));
-    POINT p{pl.x, pl.y + 18};
-    ClientToScreen(w, &p);
-    return p;
-}
-
-void CloseTip(RulesEdit& s) {
-    if (s.tip) DestroyWindow(s.tip);
-    s.tip = nullptr;
-}
-
-void CloseCompletion(RulesEdit& s) {
-    if (s.completion.list) DestroyWindow(s.completion.list);
-    s.completion = {};
-}
-
-void AcceptCompletion(HWND w, RulesEdit& s);
-
-const char kListOf[] = "VsCompletionOf", kListProc[] = "VsCompletionProc";
-
-// The list never takes the activation; a double click takes its name.
-LRESULT CALLBACK CompletionListProc(HWND list, UINT msg, WPARAM wp, LPARAM lp) {
-    HWND edit = HWND(GetPropA(list, kListOf));
-    WNDPROC orig = WNDPROC(GetPropA(list, kListProc));
-    switch (msg) {
-        case WM_MOUSEACTIVATE:
-            return MA_NOACTIVATE;
-        case WM_LBUTTONDBLCLK:
-            CallWindowProcA(orig, list, msg, wp, lp);
-            if (RulesEdit* s = StateOf(edit)) AcceptCompletion(edit, *s);
-            return 0;
-        case WM_NCDESTROY:
-            RemovePropA(list, kListOf);
-            RemovePropA(list, kListProc);
-            break;
-    }
-    return CallWindowProcA(orig, list, msg, wp, lp);
-}
-
-// Fills the list with the names that start with what was typed since the
-// list opened; closes it when nothing is left to complete.
-void Refilter(HWND w, RulesEdit& s) {
-    Completion& c = s.completion;
-    if (!c.list) return;
-    const LONG caret = Caret(w, s);
-    auto [line, at] = LineAt(w, s, caret);
-    if (caret < c.start || c.start < at) return CloseCompletion(s);
-    auto [a, b] = vs::NameAt(line, size_t(caret - at));
-    if (LONG(a) + at != c.start) return CloseCompletion(s);
-    std::vector<const vs::RuleName*> found =
-        vs::Completions(c.names, std::string_view(line).substr(a, size_t(caret - at) - a));
-    if (found.empty()) return CloseCompletion(s);
-    SendMessageA(c.list, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(c.list, LB_RESETCONTENT, 0, 0);
-    for (const vs::RuleName* n : found)
-        SendMessageA(c.list, LB_ADDSTRING, 0, LPARAM(n->name.c_str()));
-    SendMessageA(c.list, LB_SETCURSEL, 0, 0);
-    SendMessageA(c.list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(c.list, nullptr, TRUE);
-}
-
-void OpenCompletion(HWND w, RulesEdit& s) {
-    CloseCompletion(s);
-    CloseTip(s);
-    const LONG caret = Caret(w, s);
-    auto [line, at] = LineAt(w, s, caret);
-    Completion& c = s.completion;
-    c.start = at + LONG(vs::NameAt(line, size_t(caret - at)).first);
-    c.names = NamesFor(w);
-    POINT p = BelowChar(w, s, c.start);
-    c.list = CreateWindowExA(WS_EX_TOOLWINDOW, "LISTBOX", nullptr,
-                             WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS, p.x,
-                             p.y, 240, 160, GetAncestor(w, GA_ROOT), nullptr,
-                             HINSTANCE(GetWindowLongPtrA(w, GWLP_HINSTANCE)), nullptr);
-    if (!c.list) return;
-    SendMessageA(c.list, WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-    SetPropA(c.list, kListOf, w);
-    SetPropA(c.list, kListProc,
-             HANDLE(SetWindowLongPtrA(c.list, GWLP_WNDPROC, LONG_PTR(CompletionListProc))));
-    Refilter(w, s);
-    if (!c.list) {
-        MessageBeep(0);  // nothing by that beginning
-        return;
-    }
-    ShowWindow(c.list, SW_SHOWNOACTIVATE);
-}
-
-void AcceptCompletion(HWND w, RulesEdit& s) {
-    Completion& c = s.completion;
-    if (!c.list) return;
-    LRESULT i = SendMessageA(c.list, LB_GETCURSEL, 0, 0);
-    LRESULT n = i < 0 ? -1 : SendMessageA(c.list, LB_GETTEXTLEN, WPARAM(i), 0);
-    std::string name(size_t(n < 0 ? 0 : n) + 1, '\0');
-    if (n >= 0)
-        name.resize(size_t(SendMessageA(c.list, LB_GETTEXT, WPARAM(i), LPARAM(name.data()))));
-    const LONG start = c.start;
-    CloseCompletion(s);
-    if (n < 0) return;
-    CHARRANGE r{start, Caret(w, s)};
-    Orig(w, s, EM_EXSETSEL, 0, LPARAM(&r));
-    Edit(w, s, EM_REPLACESEL, TRUE, LPARAM(name.c_str()));
-    SetFocus(w);
-}
-
-// Up, down, page keys move in the list; Enter and Tab take the name, Escape
-// closes the list. False for the keys the text takes.
-bool CompletionKey(HWND w, RulesEdit& s, WPARAM key) {
-    HWND list = s.completion.list;
-    LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-    LRESULT cur = SendMessageA(list, LB_GETCURSEL, 0, 0);
-    LRESULT to = cur;
-    switch (key) {
-        case VK_DOWN:
-            to = cur + 1;
-            break;
-        case VK_UP:
-            to = cur - 1;
-            break;
-        case VK_NEXT:
-            to = cur + 8;
-            break;
-        case VK_PRIOR:
-            to = cur - 8;
-            break;
-        case VK_RETURN:
-        case VK_TAB:
-            AcceptCompletion(w, s);
-            return true;
-        case VK_ESCAPE:
-            CloseCompletion(s);
-            return true;
-        default:
-            return false;
-    }
-    SendMessageA(list, LB_SETCURSEL, WPARAM(std::clamp<LRESULT>(to, 0, count - 1)), 0);
-    return true;
-}
-
-// The help of the fact named at pos, in a small window under it.
-void ShowFactTip(HWND w, RulesEdit& s, LONG pos) {
-    CloseTip(s);
-    auto [line, at] = LineAt(w, s, pos);
-    auto [a, b] = vs::NameAt(line, size_t(pos - at));
-    if (a == b) return;
-    const std::vector<vs::RuleName> names = NamesFor(w);
-    const vs::RuleName* fact = vs::FindFact(names, std::string_view(line).substr(a, b - a));
-    if (!fact) return;
-    POINT p = BelowChar(w, s, at + LONG(a));
-    HDC dc = GetDC(w);
-    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    SIZE size{};
-    GetTextExtentPoint32A(dc, fact->help.c_str(), int(fact->help.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(w, dc);
-    s.tip = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "STATIC", fact->help.c_str(),
-                            WS_POPUP | WS_BORDER | SS_LEFTNOWORDWRAP, p.x, p.y, size.cx + 10,
-                            size.cy + 6, GetAncestor(w, GA_ROOT), nullptr,
-                            HINSTANCE(GetWindowLongPtrA(w, GWLP_HINSTANCE)), nullptr);
-    if (!s.tip) return;
-    SendMessageA(s.tip, WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-    ShowWindow(s.tip, SW_SHOWNOACTIVATE);
 }
 
 // A character typed into a line in view takes the class it will have at
@@ -780,7 +541,9 @@ LRESULT CALLBACK RulesEditProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return Orig(w, *s, msg, wp, lp);
 }
 
-}  // namespace
+}  // namespace rulesedit
+
+using namespace rulesedit;
 
 COLORREF RulesColour(vs::ColourClass cls) {
     switch (cls) {
@@ -869,27 +632,6 @@ std::string FindingAtCaret(HWND ctl) {
     Orig(ctl, *s, EM_EXGETSEL, 0, LPARAM(&sel));
     auto f = s->findings.find(LineOfPos(*s, sel.cpMax));
     return f == s->findings.end() ? std::string() : f->second;
-}
-
-std::vector<std::string> CompletionItems(HWND ctl) {
-    RulesEdit* s = StateOf(ctl);
-    std::vector<std::string> out;
-    if (!s || !s->completion.list) return out;
-    HWND list = s->completion.list;
-    for (LRESULT i = 0, n = SendMessageA(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
-        char t[256] = "";
-        SendMessageA(list, LB_GETTEXT, WPARAM(i), LPARAM(t));
-        out.push_back(t);
-    }
-    return out;
-}
-
-std::string FactTip(HWND ctl) {
-    RulesEdit* s = StateOf(ctl);
-    if (!s || !s->tip) return {};
-    char t[512] = "";
-    GetWindowTextA(s->tip, t, sizeof t);
-    return t;
 }
 
 void PaintVisibleLines(HWND ctl) {
