@@ -316,15 +316,21 @@ LRESULT Edit(HWND w, RulesEdit& s, UINT msg, WPARAM wp, LPARAM lp, bool undoing)
     LRESULT r = Orig(w, s, msg, wp, lp);
 
     const LONG len1 = Length(w, s), delta = len1 - len0;
-    if (delta == 0 && !fetched) return r;
     CHARRANGE now{};
     Orig(w, s, EM_EXGETSEL, 0, LPARAM(&now));
+    // Nothing changed in length and the caret stayed: nothing was done. A
+    // key that moved it without changing the length typed over a character
+    // (Insert): what was there is not known, so that step cannot be undone.
+    const bool overtyped = delta == 0 && !fetched && now.cpMax != lo;
+    if (delta == 0 && !fetched && !overtyped) return r;
     s.editStart = std::min(lo, now.cpMax);
     s.editEnd = std::max(s.editStart, now.cpMax);
     const LONG afterEnd = beforeEnd + delta;
     const std::string after = Range(w, s, start, afterEnd);
-    if (delta == 0 && after == before) return r;
-    if (more)
+    if (delta == 0 && fetched && after == before) return r;
+    if (overtyped)
+        u = {};
+    else if (more)
         u.end += delta;
     else
         u = {true, start, afterEnd, before};
@@ -377,7 +383,7 @@ LRESULT Edit(HWND w, RulesEdit& s, UINT msg, WPARAM wp, LPARAM lp, bool undoing)
             [&](size_t l) {
                 return (l <= last && added.size() <= 200) || (l >= view.first && l < view.second);
             },
-            true);
+            !overtyped);  // what was typed over is not known: the lines whole
         s.states.Recolour(l0, last, painter.Text(text), painter.Paint());
     }
     PaintView(w, s);
