@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the real workbench under Wine on a virtual display, into
 # docs/screenshots/: the frame with its toolbar, a project with its system,
-# rules and the findings of "&Debug", and the Facts Base dialog. vs_shots
+# rules and the findings of "&Debug", the rules in the coloured editor with a
+# finding marked, and the Facts Base dialog. vs_shots
 # (tools/win32) drives vornstudio.exe from another process and says when a
 # scene is ready.
 #
@@ -53,4 +54,4 @@ while kill -0 "$driver_pid" 2>/dev/null; do
     sleep 0.3
 done
 wait "$driver_pid"
-[ "$taken" -eq 3 ] || { echo "screenshots: only $taken of 3 scenes" >&2; exit 1; }
+[ "$taken" -eq 4 ] || { echo "screenshots: only $taken of 4 scenes" >&2; exit 1; }

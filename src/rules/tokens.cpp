@@ -242,6 +242,10 @@ bool Pair(char a, char b) {
 
 }  // namespace
 
+std::span<const std::string_view> RuleWordNames() {
+    return kRuleWords;
+}
+
 RuleWord RuleWordOf(std::string_view word) {
     return RuleWord(RuleTable().Find(word));
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +53,8 @@ struct Token {
 enum class LexState : uint8_t { Normal, InComment };
 
 RuleWord RuleWordOf(std::string_view word);
+// Every keyword of the rule language, in RuleWord order.
+std::span<const std::string_view> RuleWordNames();
 bool IsCppKeyword(std::string_view word);
 
 // Reads tokens one by one from text[from, end); whitespace and line ends are

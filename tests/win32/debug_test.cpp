@@ -1,5 +1,7 @@
 // "&Debug" on a small project: the "Debug_Box" dialog, pressed as the user
 // would, and the lines of the "Debug Errors" list.
+#include <richedit.h>
+
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -15,8 +17,10 @@
 #include "shell/win32/controls.h"
 #include "shell/win32/editor.h"
 #include "shell/win32/findingrows.h"
+#include "shell/win32/frame.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/resource.h"
+#include "shell/win32/richedit.h"
 #include "workbench.h"
 
 namespace {
@@ -181,6 +185,77 @@ TEST_F(Debug, DoubleClickOnAFindingPutsTheCaretOnItsLine) {
     EXPECT_EQ(GetMdi(), editor);
     EXPECT_EQ(caretLine(editor), 5);
     EXPECT_TRUE(shown.size() == 1u) << "only the end of the check was shown";
+}
+
+// The coloured editor of a rules file shows the check's findings at their
+// lines, and the status line the message of the caret's line.
+TEST_F(Debug, FindingsAreMarkedAtTheirLinesWithTheirMessageInTheStatusLine) {
+    Start();
+    const std::string rules =
+        "Rule 1\r\nIf a If b Then c EndIf\r\nEndRule\r\n"
+        "Rule 2\r\nIf a Then b EndIf\r\nEndRule\r\n";
+    WriteSystem("boiler", rules, {});
+    OpenProject({"boiler.lse"});
+    OpenEdit(Path("boiler.rul").c_str());
+    Pump();
+    HWND editor = GetMdi(), edit = GetWindow(editor, GW_CHILD);
+    ASSERT_TRUE(IsRulesEdit(edit));
+    EXPECT_FALSE(IsWindowVisible(StatusLine()));
+    RunDebug(PressOk);
+    const std::vector<std::string> lines = Lines();
+    std::vector<long long> marked;
+    for (const std::string& l : lines)
+        if (l.find(" : Line :") != std::string::npos)
+            marked.push_back(std::stoll(l.substr(l.find(" : Line :") + 9)));
+    ASSERT_FALSE(marked.empty());
+
+    auto format = [&](int line) {
+        LONG at = LONG(SendMessageA(edit, EM_LINEINDEX, WPARAM(line), 0));
+        CHARRANGE r{at, at + 3};
+        SendMessageA(edit, EM_EXSETSEL, 0, LPARAM(&r));
+        CHARFORMAT2A cf{};
+        cf.cbSize = sizeof cf;
+        SendMessageA(edit, EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
+        return cf;
+    };
+    for (int line = 0; line < 6; ++line) {
+        SCOPED_TRACE("line " + std::to_string(line));
+        bool finding = std::count(marked.begin(), marked.end(), line) > 0;
+        CHARFORMAT2A cf = format(line);
+        EXPECT_EQ((cf.dwEffects & CFE_UNDERLINE) != 0, finding);
+        if (finding) {
+            EXPECT_EQ(cf.bUnderlineType, CFU_UNDERLINEWAVE);
+            EXPECT_EQ(cf.crBackColor, kFindingBack);
+        }
+    }
+    EXPECT_FALSE(SendMessageA(edit, EM_GETMODIFY, 0, 0));
+
+    SendMessageA(hMdiC, WM_MDIACTIVATE, WPARAM(editor), 0);
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(StatusLine()));
+    auto status = [] {
+        char t[300] = "";
+        GetWindowTextA(StatusLine(), t, sizeof t);
+        return std::string(t);
+    };
+    LONG at = LONG(SendMessageA(edit, EM_LINEINDEX, WPARAM(marked[0]), 0));
+    SendMessageA(edit, EM_SETSEL, WPARAM(at), LPARAM(at));
+    Pump();
+    const std::string expected = [&] {
+        for (const std::string& l : lines)
+            if (l.find(" : Line :" + std::to_string(marked[0]) + " : ") != std::string::npos)
+                return l;
+        return std::string();
+    }();
+    EXPECT_NE(status().find(expected), std::string::npos) << status();
+    for (int line = 0; line < 6; ++line)
+        if (!std::count(marked.begin(), marked.end(), line)) {
+            at = LONG(SendMessageA(edit, EM_LINEINDEX, WPARAM(line), 0));
+            SendMessageA(edit, EM_SETSEL, WPARAM(at), LPARAM(at));
+            Pump();
+            EXPECT_EQ(status(), "");
+            break;
+        }
 }
 
 TEST_F(Debug, SystemThatDoesNotOpenLeavesTheDialogOpen) {

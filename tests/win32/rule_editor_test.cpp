@@ -12,6 +12,7 @@
 #include "shell/win32/mdi.h"
 #include "shell/win32/resource.h"
 #include "shell/workspace.h"
+#include "rules/win32/edit_rules_text.h"
 #include "workbench.h"
 
 namespace {
@@ -82,10 +83,10 @@ void Typed(HWND window, const std::string& text) {
 void TypeAtCaret(HWND window, const char* text) {
     SendMessageA(EditOf(window), EM_REPLACESEL, TRUE, LPARAM(text));
 }
+// As an offset into the text (the coloured control counts a line end as one
+// position).
 size_t CaretOf(HWND window) {
-    DWORD end = 0;
-    SendMessageA(EditOf(window), EM_GETSEL, 0, LPARAM(&end));
-    return end;
+    return EditRulesText(window).Caret();
 }
 int FirstVisibleLine(HWND window) {
     return int(SendMessageA(EditOf(window), EM_GETFIRSTVISIBLELINE, 0, 0));

@@ -70,6 +70,8 @@ TEST_F(Workbench, MenuHoldsEveryCommandInOrder) {
         "&Edit > &Save File = 147",
         "&Edit > S&ave File As = 148",
         "&Edit > C&lose File = 149",
+        "&Edit > -",
+        "&Edit > Plain &Editor = 161",
         "&Resource",
         "&Resource > New VORN Resource",
         "&Resource > New VORN Resource > Tags = 118",

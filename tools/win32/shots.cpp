@@ -1,6 +1,7 @@
 // Drives the real workbench from another process to the scenes of the
 // screenshots in docs/: the frame just started, a project with its system,
-// its rules and the findings of "&Debug", and the Facts Base dialog. At each
+// its rules and the findings of "&Debug", those rules in the coloured editor
+// with a finding marked, and the Facts Base dialog. At each
 // scene it writes DIR\NAME.ready and waits until the script, having taken
 // the picture, removes it.
 //
@@ -268,6 +269,14 @@ int Run(const std::string& exe, const std::string& where) {
     // Every window in sight: project, system, rules and findings.
     SendMessageA(frame, WM_COMMAND, IDM_TILEH, 0);
     if (!Scene(dir, "workbench")) return finish();
+
+    // The rules in the coloured editor, the caret on the finding: its line
+    // marked, its message in the status line.
+    HWND editor = FindWindowExA(mdi, nullptr, "Main", nullptr);
+    if (!editor) return finish();
+    SendMessageA(mdi, WM_MDIMAXIMIZE, WPARAM(editor), 0);
+    if (!Scene(dir, "editor")) return finish();
+    SendMessageA(mdi, WM_MDIRESTORE, WPARAM(editor), 0);
 
     // A dialog: the facts base, its first fact shown.
     PostMessageA(frame, WM_COMMAND, IDM_OPENRESOURCE, 0);

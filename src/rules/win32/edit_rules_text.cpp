@@ -1,5 +1,8 @@
 #include "rules/win32/edit_rules_text.h"
 
+#include <algorithm>
+#include <vector>
+
 void EditRulesText::Attach(HWND window) {
     window_ = window && IsWindow(window) ? window : nullptr;
     edit_ = window_ ? GetWindow(window_, GW_CHILD) : nullptr;
@@ -27,20 +30,44 @@ void EditRulesText::SetText(std::string text) {
     SetWindowTextA(edit_, text.c_str());
     SetModified(typed);
     SendMessageA(edit_, EM_LINESCROLL, 0, first);
-    caret = caret < text.size() ? caret : text.size();
-    SendMessageA(edit_, EM_SETSEL, WPARAM(caret), LPARAM(caret));
+    Place(caret < text.size() ? caret : text.size());
 }
+
+namespace {
+
+// Where each line of the text starts (lines end with CR LF). The control
+// counts a line end as one position or two, so the caret goes by line and
+// column between it and the text.
+std::vector<size_t> LineStarts(const std::string& text) {
+    std::vector<size_t> starts{0};
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == '\r' && text[i + 1] == '\n') starts.push_back(i + 2);
+    return starts;
+}
+
+}  // namespace
 
 size_t EditRulesText::Caret() const {
     if (!edit_) return 0;
     DWORD end = 0;
     SendMessageA(edit_, EM_GETSEL, 0, LPARAM(&end));
-    return end;
+    LRESULT line = SendMessageA(edit_, EM_LINEFROMCHAR, WPARAM(end), 0);
+    LRESULT col = LRESULT(end) - SendMessageA(edit_, EM_LINEINDEX, WPARAM(line), 0);
+    std::vector<size_t> starts = LineStarts(Text());
+    if (line < 0 || size_t(line) >= starts.size() || col < 0) return end;
+    return starts[size_t(line)] + size_t(col);
 }
 
-void EditRulesText::SetCaret(size_t pos) {
-    if (!edit_) return;
+void EditRulesText::Place(size_t at) {
+    std::vector<size_t> starts = LineStarts(Text());
+    size_t line = size_t(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+    LRESULT pos = SendMessageA(edit_, EM_LINEINDEX, WPARAM(line), 0) + LRESULT(at - starts[line]);
     SendMessageA(edit_, EM_SETSEL, WPARAM(pos), LPARAM(pos));
+}
+
+void EditRulesText::SetCaret(size_t at) {
+    if (!edit_) return;
+    Place(at);
     SendMessageA(edit_, EM_SCROLLCARET, 0, 0);
 }
 

@@ -26,5 +26,7 @@ class EditRulesText : public vs::RulesText {
     void SetModified(bool modified);
 
   private:
+    // The caret at that offset of the text, the view left alone.
+    void Place(size_t at);
     HWND window_ = nullptr, edit_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "shell/win32/childwnd.h"
 
+#include <richedit.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "shell/win32/controls.h"
 #include "shell/win32/editor.h"
 #include "shell/win32/findingrows.h"
+#include "shell/win32/frame.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/menu.h"
 #include "shell/win32/objects.h"
@@ -92,6 +95,7 @@ void ShowFinding(HWND list) {
     SendMessageA(edit, EM_SETSEL, WPARAM(at), LPARAM(at));
     SendMessageA(edit, EM_SCROLLCARET, 0, 0);
     SetFocus(edit);
+    UpdateStatusLine();
 }
 
 // Groups switched when a list window gains or loses activation.
@@ -111,13 +115,7 @@ LRESULT CALLBACK EditorWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CREATE: {
             EnableMenu(hFrame, kMenuTextFile);
-            HWND edit =
-                CreateWindowA("EDIT", nullptr,
-                              WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE |
-                                  ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN,
-                              0, 0, 0, 0, w, HMENU(INT_PTR(EDC_ID)), hInst, nullptr);
-            ++EDC_ID;
-            if (edit) ShowWindow(edit, SW_SHOW);
+            CreateEditorText(w, reinterpret_cast<CREATESTRUCTA*>(lp)->lpszName);
             break;
         }
         case WM_SETFOCUS:
@@ -133,6 +131,14 @@ LRESULT CALLBACK EditorWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_MDIACTIVATE:
             SwitchGroups(w, lp, {kMenuTextFile});
+            if (HWND(lp) == w) UpdateStatusLine();
+            break;
+        case WM_NOTIFY:
+            if (reinterpret_cast<NMHDR*>(lp)->code == EN_SELCHANGE) UpdateStatusLine();
+            break;
+        case WM_DESTROY:
+            DestroyFirstChild(w);  // its marks go with it
+            UpdateStatusLine();
             break;
         case WM_PAINT:
             EmptyPaint(w);

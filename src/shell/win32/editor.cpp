@@ -9,9 +9,12 @@
 
 #include "core/fileio.h"
 #include "shell/win32/app.h"
+#include "shell/win32/findmarks.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/msgbox.h"
 #include "shell/win32/objects.h"
+#include "shell/win32/richedit.h"
+#include "shell/win32/settings.h"
 #include "shell/workspace.h"
 
 const FileFilters kCppFilters = {{"Files (*.cpp)", "*.cpp"}, {"All Files (*.*)", "*.*"}};
@@ -22,11 +25,11 @@ std::string WindowTitle(HWND w) {
     return t;
 }
 
+static std::string ControlText(HWND edit);
+
 int SaveEditText(HWND edit, const std::string& path) {
-    int n = GetWindowTextLengthA(edit);
-    std::string text(size_t(n) + 1, '\0');
-    n = GetWindowTextA(edit, text.data(), n + 1);
-    return vs::WriteWhole(path, vs::Bytes(text.begin(), text.begin() + n));
+    std::string text = ControlText(edit);
+    return vs::WriteWhole(path, vs::Bytes(text.begin(), text.end()));
 }
 
 bool IsEditor(HWND w) {
@@ -47,6 +50,51 @@ static int WriteEditor(HWND w, const std::string& path) {
     return err;
 }
 
+static HWND CreatePlainText(HWND window, int id) {
+    HWND edit = CreateWindowA("EDIT", nullptr,
+                              WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE |
+                                  ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN,
+                              0, 0, 0, 0, window, HMENU(INT_PTR(id)), hInst, nullptr);
+    if (edit) ShowWindow(edit, SW_SHOW);
+    return edit;
+}
+
+HWND CreateEditorText(HWND window, const char* name) {
+    HWND edit = nullptr;
+    if (!PlainEditor() && vs::ColouredFile(name ? name : ""))
+        edit = CreateRulesEdit(window, EDC_ID);
+    if (!edit) edit = CreatePlainText(window, EDC_ID);
+    ++EDC_ID;
+    return edit;
+}
+
+static std::string ControlText(HWND edit) {
+    int n = GetWindowTextLengthA(edit);
+    std::string text(size_t(n) + 1, '\0');
+    n = GetWindowTextA(edit, text.data(), n + 1);
+    text.resize(size_t(n < 0 ? 0 : n));
+    return text;
+}
+
+// The coloured control keeps only CR LF line ends: a file with other line
+// ends (or bytes its code page changes) is shown in the plain control, which
+// gives back every byte.
+static HWND LoadText(HWND w, HWND edit, const std::string& text) {
+    SendMessageA(edit, EM_SETLIMITTEXT, 0, 0);  // the largest the control holds
+    SetWindowTextA(edit, text.c_str());
+    if (!IsRulesEdit(edit) || ControlText(edit) == text.c_str()) return edit;
+    int id = GetDlgCtrlID(edit);
+    DestroyWindow(edit);
+    edit = CreatePlainText(w, id);
+    if (!edit) return nullptr;
+    RECT r;
+    GetClientRect(w, &r);
+    MoveWindow(edit, 0, 0, r.right, r.bottom, TRUE);
+    SendMessageA(edit, EM_SETLIMITTEXT, 0, 0);
+    SetWindowTextA(edit, text.c_str());
+    return edit;
+}
+
 HWND OpenEdit(const char* name) {
     HWND w = CrearMdiCh("Main", name);
     if (!w) {
@@ -55,10 +103,8 @@ HWND OpenEdit(const char* name) {
     }
     vs::Bytes b;
     if (vs::ReadWhole(name, b) == 0) {
-        HWND edit = GetWindow(w, GW_CHILD);
-        SendMessageA(edit, EM_SETLIMITTEXT, 0, 0);  // the largest the control holds
-        std::string text(b.begin(), b.end());
-        SetWindowTextA(edit, text.c_str());
+        if (HWND edit = GetWindow(w, GW_CHILD)) LoadText(w, edit, std::string(b.begin(), b.end()));
+        MarkEditorFindings(w);  // those of the latest check
     }
     vs::Ws().EditState = 1;
     return w;

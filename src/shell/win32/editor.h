@@ -20,6 +20,11 @@ bool IsEditor(HWND w);
 // cancelled or the file could not be written.
 int AskSaveEditor(HWND w);
 
+// The text control of a new editor window for that file: the coloured one
+// for rules and sources (unless the user chose the plain editor), else, or
+// when it cannot be made, the plain one.
+HWND CreateEditorText(HWND window, const char* name);
+
 // The editor commands of the "&Edit" menu.
 // The new editor window, or null when it could not be created.
 HWND OpenEdit(const char* name);

@@ -2,6 +2,8 @@
 // sequence.
 #include <windows.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "build/win32/build_commands.h"
@@ -13,6 +15,7 @@
 #include "shell/win32/childwnd.h"
 #include "shell/win32/dlgcolor.h"
 #include "shell/win32/editor.h"
+#include "shell/win32/findmarks.h"
 #include "shell/win32/frame.h"
 #include "shell/win32/help.h"
 #include "shell/win32/mdi.h"
@@ -21,6 +24,8 @@
 #include "shell/win32/objects.h"
 #include "shell/win32/platform.h"
 #include "shell/win32/resource.h"
+#include "shell/win32/richedit.h"
+#include "shell/win32/settings.h"
 #include "shell/win32/toolbar.h"
 #include "shell/help.h"
 #include "shell/workspace.h"
@@ -31,17 +36,25 @@ const char kCredits[] = "VornStudio 2.0a - thank you for building expert systems
 
 LRESULT CALLBACK WindowFunc(HWND, UINT, WPARAM, LPARAM);
 
+HWND hStatus = nullptr;  // the status line, shown while editors carry findings
+constexpr int kStatusHeight = 20;
+
 // Laid out from the frame's client area: the toolbar band at the top, when
-// there is one, and the MDI client in the rest, 34 pixels below it.
+// there is one, the status line at the bottom while it shows, and the MDI
+// client in the rest, 34 pixels below the band.
 void Layout() {
     RECT c;
     if (!hFrame || !GetClientRect(hFrame, &c)) return;
     const bool tool = !nt && hTool;
     if (tool) SetWindowPos(hTool, nullptr, 0, 0, c.right, 33, SWP_NOZORDER | SWP_SHOWWINDOW);
     const int top = tool ? 34 : 0;
+    int bottom = c.bottom;
+    if (hStatus && IsWindowVisible(hStatus)) {
+        bottom = std::max<int>(top, c.bottom - kStatusHeight);
+        SetWindowPos(hStatus, nullptr, 0, bottom, c.right, c.bottom - bottom, SWP_NOZORDER);
+    }
     if (hMdiC)
-        SetWindowPos(hMdiC, nullptr, 0, top, c.right, c.bottom > top ? c.bottom - top : 0,
-                     SWP_NOZORDER | SWP_SHOWWINDOW);
+        SetWindowPos(hMdiC, nullptr, 0, top, c.right, bottom - top, SWP_NOZORDER | SWP_SHOWWINDOW);
 }
 
 constexpr UINT kRaiseOwned = WM_APP + 1;
@@ -65,6 +78,7 @@ void RaiseOwned(HWND frame) {
 
 void OnCreate(HWND w) {
     hFrame = w;
+    CheckMenuItem(GetMenu(w), IDM_PLAINEDITOR, PlainEditor() ? MF_CHECKED : MF_UNCHECKED);
     if (!nt) {
         hTool = CreateWindowA("Buttons", nullptr, WS_CHILD, CW_USEDEFAULT, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, w, nullptr, hInst, nullptr);
@@ -73,6 +87,8 @@ void OnCreate(HWND w) {
         else
             VsMessageBox(w, "Error creacio ToolBar", kAppTitle, MB_OK);
     }
+    hStatus = CreateWindowA("STATIC", "", WS_CHILD | SS_LEFTNOWORDWRAP | SS_SUNKEN, 0, 0, 0, 0, w,
+                            nullptr, hInst, nullptr);
     CLIENTCREATESTRUCT ccs{GetSubMenu(GetMenu(w), 8), IDC_FIRSTCHILD};  // "&Windows"
     hMdiC = CreateWindowA(
         "MDICLIENT", nullptr,
@@ -143,6 +159,13 @@ void CloseFileCmd(HWND) {
     DestroyMdiE();
 }
 
+// The windows opened from now on follow the choice; those open stay as they
+// are.
+void PlainEditorCmd(HWND f) {
+    SetPlainEditor(!PlainEditor());
+    CheckMenuItem(GetMenu(f), IDM_PLAINEDITOR, PlainEditor() ? MF_CHECKED : MF_UNCHECKED);
+}
+
 void EditCmd(HWND, int id) {
     EditCommand(id);
 }
@@ -191,8 +214,8 @@ const Route kRoutes[] = {
     {IDM_KNOWVALUE, KnowValue},
     {IDM_NEWDDE, NewDDE},
     {IDM_LOADDDE, LoadDDE},
-    {IDM_DEBUG, DebugVORN},
-    {IDM_DEEPCHECK, DeepCheckVORN},
+    {IDM_DEBUG, [](HWND f) { DebugVORN(f), MarkEditorFindings(), UpdateStatusLine(); }},
+    {IDM_DEEPCHECK, [](HWND f) { DeepCheckVORN(f), MarkEditorFindings(), UpdateStatusLine(); }},
     {IDM_TOOLS, CompileTools},
     {IDM_COMPILE, CompileCmd},
     {IDM_EXECUTE, [](HWND f) { ExecVORN(f, DebugVORN); }},
@@ -206,6 +229,7 @@ const Route kRoutes[] = {
     {IDM_SAVEFILE, SaveFileCmd},
     {IDM_SAVEASFILE, SaveFileAsCmd},
     {IDM_CLOSEFILE, CloseFileCmd},
+    {IDM_PLAINEDITOR, PlainEditorCmd},
     {IDM_NEWTAG, NewTag},
     {IDM_NEWRESULT, NewResult},
     {IDM_NEWKNOWLEDGE, NewKnowledge},
@@ -255,7 +279,7 @@ LRESULT CALLBACK WindowFunc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND: {
             int id = LOWORD(wp);
             if ((id < IDM_NEWVORN || id > IDM_EXECUTE) && id != IDM_DEEPCHECK &&
-                id != IDM_TESTCASES)
+                id != IDM_TESTCASES && id != IDM_PLAINEDITOR)
                 break;
             bool outer = fromToolbar;
             fromToolbar = hTool && HWND(lp) == hTool;
@@ -285,6 +309,24 @@ INT_PTR CALLBACK AboutDlg(HWND d, UINT msg, WPARAM wp, LPARAM) {
 }
 
 }  // namespace
+
+void UpdateStatusLine() {
+    if (!hStatus || !hMdiC) return;
+    bool marks = false;
+    for (HWND w = GetWindow(hMdiC, GW_CHILD); w && !marks; w = GetWindow(w, GW_HWNDNEXT))
+        marks = IsEditor(w) && HasFindings(GetWindow(w, GW_CHILD));
+    HWND top = GetMdi();
+    std::string text = IsEditor(top) ? FindingAtCaret(GetWindow(top, GW_CHILD)) : "";
+    SetWindowTextA(hStatus, text.c_str());
+    if (marks != (IsWindowVisible(hStatus) != 0)) {
+        ShowWindow(hStatus, marks ? SW_SHOWNA : SW_HIDE);
+        Layout();
+    }
+}
+
+HWND StatusLine() {
+    return hStatus;
+}
 
 bool RegisterVsClasses(HINSTANCE inst) {
     hInst = inst;

@@ -13,6 +13,10 @@ void ExitVornStudio(HWND frame);
 void AboutVornStudio(HWND frame);
 void ContentsHelp(HWND w);
 void IndexHelp(HWND w);
+// Shows the finding of the caret's line in the status line, which is there
+// while an editor window carries the marks of a check.
+void UpdateStatusLine();
+HWND StatusLine();
 // Runs the message loop until the quit message; returns its code.
 int RunMessageLoop();
 int VsMain(HINSTANCE inst);
