@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "build/deepproject.h"
+#include "codegen/deepproject.h"
 #include "core/fixed.h"
 #include "core/lines.h"
 #include "core/reporter.h"

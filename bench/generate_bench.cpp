@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "build/compile.h"
+#include "codegen/compile.h"
 #include "core/dat.h"
 #include "knowledge/ddefile.h"
 #include "knowledge/varrecords.h"

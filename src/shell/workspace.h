@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "build/toolfile.h"
+#include "codegen/toolfile.h"
 #include "rules/rulesfile.h"
 
 namespace vs {

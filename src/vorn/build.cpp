@@ -26,8 +26,8 @@
 extern char** environ;
 #endif
 
-#include "build/compile.h"
-#include "build/support.h"
+#include "codegen/compile.h"
+#include "codegen/support.h"
 #include "core/fileio.h"
 #include "core/paths.h"
 #include "core/reporter.h"

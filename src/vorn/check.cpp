@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "build/deepproject.h"
+#include "codegen/deepproject.h"
 #include "model/projectdoc.h"
 #include "rules/checker.h"
 #include "vorn/commands.h"

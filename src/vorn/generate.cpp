@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "build/compile.h"
-#include "build/support.h"
+#include "codegen/compile.h"
+#include "codegen/support.h"
 #include "core/fileio.h"
 #include "core/paths.h"
 #include "model/projectdoc.h"

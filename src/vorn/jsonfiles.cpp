@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "build/toolfile.h"
+#include "codegen/toolfile.h"
 #include "core/dat.h"
 #include "core/fileio.h"
 #include "core/hostpath.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "build/ruleproject.h"
+#include "codegen/ruleproject.h"
 
 namespace vs {
 

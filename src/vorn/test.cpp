@@ -22,7 +22,7 @@
 extern char** environ;
 #endif
 
-#include "build/cases.h"
+#include "codegen/cases.h"
 #include "core/fileio.h"
 #include "core/fixed.h"
 #include "model/projectdoc.h"

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "build/compile.h"
-#include "build/names.h"
+#include "codegen/compile.h"
+#include "codegen/names.h"
 #include "core/cnames.h"
 #include "core/dat.h"
 #include "core/fileio.h"

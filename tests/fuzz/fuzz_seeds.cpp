@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "build/toolfile.h"
+#include "codegen/toolfile.h"
 #include "core/dat.h"
 #include "core/fileio.h"
 #include "knowledge/ddefile.h"

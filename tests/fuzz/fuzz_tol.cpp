@@ -1,5 +1,5 @@
 // The tool settings file "toolfile.tol".
-#include "build/toolfile.h"
+#include "codegen/toolfile.h"
 #include "fuzz_util.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
-#include "build/deepproject.h"
+#include "codegen/deepproject.h"
 #include "core/lines.h"
 #include "core/reporter.h"
 #include "model/projectdoc.h"

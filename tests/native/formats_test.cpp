@@ -8,7 +8,7 @@
 #include <functional>
 #include <random>
 
-#include "build/toolfile.h"
+#include "codegen/toolfile.h"
 #include "core/dat.h"
 #include "core/fixed.h"
 #include "knowledge/ddefile.h"

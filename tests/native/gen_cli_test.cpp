@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "build/toolfile.h"
+#include "codegen/toolfile.h"
 #include "gen_project.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "build/compile.h"
-#include "build/names.h"
+#include "codegen/compile.h"
+#include "codegen/names.h"
 #include "core/cnames.h"
 #include "gen_project.h"
 #include "knowledge/history.h"

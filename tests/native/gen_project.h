@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "build/rulesgen.h"
+#include "codegen/rulesgen.h"
 #include "core/dat.h"
 #include "knowledge/ddefile.h"
 #include "knowledge/varrecords.h"

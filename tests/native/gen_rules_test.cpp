@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "build/gentext.h"
-#include "build/rulesgen.h"
+#include "codegen/gentext.h"
+#include "codegen/rulesgen.h"
 #include "core/safefile.h"
 #include "gen_project.h"
 

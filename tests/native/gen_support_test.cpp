@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "build/compile.h"
-#include "build/support.h"
+#include "codegen/compile.h"
+#include "codegen/support.h"
 #include "core/paths.h"
 #include "gen_project.h"
 

@@ -75,7 +75,7 @@ TEST(Help, TheManualNamesEveryCommandAndDialog) {
     const std::string manual = Slurp(kSource / "docs" / "manual.md");
     std::vector<std::string> names;
     for (const auto& rc : {"shell/win32/vornstudio.rc", "knowledge/win32/knowledge.rc",
-                           "rules/win32/rules.rc", "build/win32/build.rc"}) {
+                           "rules/win32/rules.rc", "codegen/win32/build.rc"}) {
         const std::string text = Slurp(kSource / "src" / rc);
         for (auto& n : Quoted(text, {"MENUITEM", "POPUP", "CAPTION"})) names.push_back(n);
     }

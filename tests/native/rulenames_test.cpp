@@ -2,7 +2,7 @@
 // plant project, completion by prefix, and a fact's help.
 #include <gtest/gtest.h>
 
-#include "build/rulenames.h"
+#include "codegen/rulenames.h"
 #include "gen_project.h"
 
 namespace {

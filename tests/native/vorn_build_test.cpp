@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "../runtime/sample_project.h"
-#include "build/toolfile.h"
+#include "codegen/toolfile.h"
 #include "model/vsproject.h"
 #include "plant_project.h"
 #include "scratch_dir.h"

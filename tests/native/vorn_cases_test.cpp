@@ -5,7 +5,7 @@
 
 #include <regex>
 
-#include "build/cases.h"
+#include "codegen/cases.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "knowledge/history.h"
-#include "build/toolfile.h"
+#include "codegen/toolfile.h"
 #include "core/dat.h"
 #include "knowledge/ddefile.h"
 #include "knowledge/varrecords.h"

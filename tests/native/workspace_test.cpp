@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "build/toolfile.h"
+#include "codegen/toolfile.h"
 #include "shell/workspace.h"
 #include "scratch_dir.h"
 

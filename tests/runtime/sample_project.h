@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "build/compile.h"
+#include "codegen/compile.h"
 #include "core/dat.h"
 #include "knowledge/ddefile.h"
 #include "knowledge/varrecords.h"

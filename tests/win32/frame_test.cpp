@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "build/win32/build_ids.h"
+#include "codegen/win32/build_ids.h"
 #include "commands_fixture.h"
 #include "shell/win32/help.h"
 #include "shell/win32/mdi.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <functional>
 
-#include "build/toolfile.h"
+#include "codegen/toolfile.h"
 #include "plant_project.h"
 #include "rules/win32/rules_ids.h"
 #include "shell/win32/app.h"

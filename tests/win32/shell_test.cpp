@@ -1,7 +1,7 @@
 // The frame as the user meets it: menu bar, start-up, command routing.
 #include <filesystem>
 
-#include "build/toolfile.h"
+#include "codegen/toolfile.h"
 #include "shell/win32/app.h"
 #include "shell/win32/controls.h"
 #include "shell/win32/mdi.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "build/deepproject.h"
+#include "codegen/deepproject.h"
 #include "model/projectdoc.h"
 #include "rules/win32/commands.h"
 #include "shell/win32/app.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "build/win32/build_commands.h"
+#include "codegen/win32/build_commands.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "shell/win32/commands.h"
 #include "shell/win32/editing.h"

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "build/rulenames.h"
+#include "codegen/rulenames.h"
 #include "rules/colouring.h"
 
 namespace rulesedit {

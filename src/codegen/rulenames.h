@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "build/rulesgen.h"
+#include "codegen/rulesgen.h"
 #include "core/dat.h"
 
 namespace vs {

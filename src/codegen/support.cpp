@@ -1,6 +1,6 @@
-#include "build/support.h"
+#include "codegen/support.h"
 
-#include "build/gentext.h"
+#include "codegen/gentext.h"
 #include "core/cnames.h"
 #include "core/paths.h"
 #include "core/safefile.h"

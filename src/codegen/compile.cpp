@@ -1,7 +1,7 @@
-#include "build/compile.h"
+#include "codegen/compile.h"
 
-#include "build/names.h"
-#include "build/support.h"
+#include "codegen/names.h"
+#include "codegen/support.h"
 #include "core/paths.h"
 
 namespace vs {

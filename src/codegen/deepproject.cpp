@@ -1,4 +1,4 @@
-#include "build/deepproject.h"
+#include "codegen/deepproject.h"
 
 #include <algorithm>
 #include <cstdio>

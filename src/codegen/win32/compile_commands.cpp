@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "build/cases.h"
-#include "build/compile.h"
-#include "build/support.h"
-#include "build/win32/build_commands.h"
+#include "codegen/cases.h"
+#include "codegen/compile.h"
+#include "codegen/support.h"
+#include "codegen/win32/build_commands.h"
 #include "core/fileio.h"
 #include "core/win32/syserror.h"
 #include "shell/win32/app.h"

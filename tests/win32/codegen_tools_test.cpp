@@ -2,8 +2,8 @@
 #include <windows.h>
 #include <commdlg.h>
 
-#include "build/toolfile.h"
-#include "build/win32/build_ids.h"
+#include "codegen/toolfile.h"
+#include "codegen/win32/build_ids.h"
 #include "knowledge_fixture.h"
 #include "shell/win32/resource.h"
 #include "shell/workspace.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "build/rulesgen.h"
+#include "codegen/rulesgen.h"
 #include "core/fixed.h"
 #include "core/reporter.h"
 

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "build/win32/build_commands.h"
+#include "codegen/win32/build_commands.h"
 #include "shell/win32/app.h"
 #include "knowledge/ddefile.h"
 #include "knowledge_fixture.h"

@@ -1,6 +1,6 @@
-#include "build/rulesgen.h"
+#include "codegen/rulesgen.h"
 
-#include "build/gentext.h"
+#include "codegen/gentext.h"
 #include "core/cnames.h"
 #include "core/dat.h"
 #include "core/numbers.h"

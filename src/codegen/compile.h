@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "build/rulesgen.h"
-#include "build/toolfile.h"
+#include "codegen/rulesgen.h"
+#include "codegen/toolfile.h"
 #include "core/reporter.h"
 
 namespace vs {

@@ -1,4 +1,4 @@
-#include "build/rulenames.h"
+#include "codegen/rulenames.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
-#include "build/names.h"
+#include "codegen/names.h"
 
-#include "build/gentext.h"
-#include "build/support.h"
+#include "codegen/gentext.h"
+#include "codegen/support.h"
 #include "core/cnames.h"
 #include "core/dat.h"
 #include "core/paths.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "build/rulesgen.h"
+#include "codegen/rulesgen.h"
 #include "core/reporter.h"
 
 namespace vs {

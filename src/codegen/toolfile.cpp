@@ -1,4 +1,4 @@
-#include "build/toolfile.h"
+#include "codegen/toolfile.h"
 
 namespace vs {
 

@@ -1,4 +1,4 @@
-#include "build/cases.h"
+#include "codegen/cases.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +14,7 @@
 #include <thread>
 #include <tuple>
 
-#include "build/rulesgen.h"
+#include "codegen/rulesgen.h"
 #include "core/fileio.h"
 #include "core/fixed.h"
 #include "core/latin1.h"

@@ -1,4 +1,4 @@
-#include "build/gentext.h"
+#include "codegen/gentext.h"
 
 #include <cerrno>
 

@@ -1,10 +1,10 @@
-#include "build/ruleproject.h"
+#include "codegen/ruleproject.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
-#include "build/deepproject.h"
+#include "codegen/deepproject.h"
 #include "core/fileio.h"
 #include "core/hostpath.h"
 #include "knowledge/ddefile.h"

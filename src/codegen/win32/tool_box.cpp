@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "build/toolfile.h"
-#include "build/win32/build_commands.h"
-#include "build/win32/build_ids.h"
+#include "codegen/toolfile.h"
+#include "codegen/win32/build_commands.h"
+#include "codegen/win32/build_ids.h"
 #include "core/fileio.h"
 #include "core/fixed.h"
 #include "shell/help.h"
