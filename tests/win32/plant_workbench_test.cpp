@@ -436,7 +436,10 @@ TEST_F(PlantCases, TestCasesListsTheOutcomeAndLeadsToTheRules) {
         HWND edit = GetWindow(editor, GW_CHILD);
         char text[200] = "";
         *reinterpret_cast<WORD*>(text) = sizeof text;
-        text[SendMessageA(edit, EM_GETLINE, 19, LPARAM(text))] = 0;
+        LRESULT n = SendMessageA(edit, EM_GETLINE, 19, LPARAM(text));
+        // The coloured editor gives the line with its end, the plain one without.
+        while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n')) --n;
+        text[n] = 0;
         EXPECT_STREQ(text, "If press.IsLowest() > NORMAL Then");
     }
 

@@ -71,7 +71,7 @@ TEST_F(Workbench, MenuHoldsEveryCommandInOrder) {
         "&Edit > S&ave File As = 148",
         "&Edit > C&lose File = 149",
         "&Edit > -",
-        "&Edit > Plain &Editor = 161",
+        "&Edit > Plain &Editor = 162",
         "&Resource",
         "&Resource > New VORN Resource",
         "&Resource > New VORN Resource > Tags = 118",
