@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "codegen/rulesgen.h"
+#include "core/certainty.h"
 #include "core/fileio.h"
 #include "core/fixed.h"
 #include "core/latin1.h"
@@ -27,13 +28,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-struct Word {
-    const char* name;
-    double value;
-};
-const Word kWords[] = {{"FULL", 1.0},          {"VERYHIGH", 0.875}, {"HIGH", 0.75},
-                       {"NOTVERYHIGH", 0.625}, {"NORMAL", 0.5},     {"NOTVERYLOW", 0.375},
-                       {"LOW", 0.25},          {"VERYLOW", 0.125},  {"NULL", 0.0}};
 const char* const kLevels[] = {"lowest", "low", "normal", "high", "highest"};
 
 // A certainty given as a number matches what the program printed with three
@@ -131,7 +125,7 @@ class LineMap : public nlohmann::json_sax<Json> {
 };
 
 bool WordValue(const std::string& w, double& v) {
-    for (const Word& k : kWords)
+    for (const CertaintyWord& k : kCertaintyWords)
         if (w == k.name) {
             v = k.value;
             return true;
@@ -472,8 +466,8 @@ double ResultCertainty(const Report& r, const ResultNames& names, const std::str
 }
 
 std::string CertaintyText(double c) {
-    const Word* best = &kWords[0];
-    for (const Word& w : kWords)
+    const CertaintyWord* best = &kCertaintyWords[0];
+    for (const CertaintyWord& w : kCertaintyWords)
         if (std::fabs(w.value - c) < std::fabs(best->value - c)) best = &w;
     return std::string(best->name) + " (" + Num3(c) + ")";
 }
@@ -646,7 +640,7 @@ std::string JUnitXml(const std::string& suite, const std::vector<CaseOutcome>& o
 std::string RecordCase(const std::string& name, const std::vector<std::vector<std::string>>& runs,
                        const Report& r, const ResultNames& names) {
     auto certainty = [](double c) -> Json {
-        for (const Word& w : kWords)
+        for (const CertaintyWord& w : kCertaintyWords)
             if (std::fabs(w.value - c) < kEps) return w.name;
         return std::round(c * 10000) / 10000;
     };

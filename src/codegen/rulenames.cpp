@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/certainty.h"
 #include "core/fileio.h"
 #include "core/fixed.h"
 #include "knowledge/ddefile.h"
@@ -45,8 +46,7 @@ std::vector<RuleName> RuleNamesOf(const ProjectFiles& pro, const std::string& ru
     std::vector<RuleName> out;
     for (std::string_view w : RuleWordNames())
         out.push_back({std::string(w), RuleName::Keyword, {}});
-    for (std::string_view w : CertaintyWords())
-        out.push_back({std::string(w), RuleName::Certainty, {}});
+    for (const CertaintyWord& w : kCertaintyWords) out.push_back({w.name, RuleName::Certainty, {}});
     std::vector<LseFile> systems;
     for (const std::string& path : pro.Engines) {
         Bytes b;

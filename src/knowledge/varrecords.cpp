@@ -1,12 +1,15 @@
 #include "knowledge/varrecords.h"
 
+#include "core/certainty.h"
 #include "core/fileio.h"
 
 namespace vs {
 
 const char* const kOfferedTypes[4] = {"int", "long", "char", "double"};
-const char* const kCertainty[9] = {"FULL",       "VERYHIGH", "HIGH",    "NOTVERYHIGH", "NORMAL",
-                                   "NOTVERYLOW", "LOW",      "VERYLOW", "NULL"};
+const char* const kCertainty[9] = {
+    kCertaintyWords[0].name, kCertaintyWords[1].name, kCertaintyWords[2].name,
+    kCertaintyWords[3].name, kCertaintyWords[4].name, kCertaintyWords[5].name,
+    kCertaintyWords[6].name, kCertaintyWords[7].name, kCertaintyWords[8].name};
 
 namespace {
 

@@ -4,13 +4,11 @@
 #include <cctype>
 #include <string>
 
+#include "core/certainty.h"
+
 namespace vs {
 
 namespace {
-
-constexpr std::string_view kCertainties[] = {
-    "FULL", "VERYHIGH", "HIGH", "NOTVERYHIGH", "NORMAL", "NOTVERYLOW", "LOW", "VERYLOW", "NULL",
-};
 
 ColourClass ClassOf(std::string_view line, const Token& t) {
     switch (t.kind) {
@@ -28,8 +26,8 @@ ColourClass ClassOf(std::string_view line, const Token& t) {
         case TokenKind::Preprocessor:
             return ColourClass::Preprocessor;
         case TokenKind::Identifier:
-            return IsCertaintyWord(TokenText(line, t)) ? ColourClass::Certainty
-                                                       : ColourClass::Plain;
+            return CertaintyOfWord(TokenText(line, t)) >= 0 ? ColourClass::Certainty
+                                                            : ColourClass::Plain;
         case TokenKind::Punct:
             break;
     }
@@ -37,15 +35,6 @@ ColourClass ClassOf(std::string_view line, const Token& t) {
 }
 
 }  // namespace
-
-std::span<const std::string_view> CertaintyWords() {
-    return kCertainties;
-}
-
-bool IsCertaintyWord(std::string_view word) {
-    return std::find(std::begin(kCertainties), std::end(kCertainties), word) !=
-           std::end(kCertainties);
-}
 
 LexState ColourLine(std::string_view line, LexState in, std::vector<ColourSpan>& out) {
     out.clear();

@@ -30,10 +30,6 @@ struct ColourSpan {
     ColourClass cls;
 };
 
-// FULL ... NULL, from the greatest certainty down.
-std::span<const std::string_view> CertaintyWords();
-bool IsCertaintyWord(std::string_view word);
-
 // The spans of one line (without its line end) that are not Plain, in order,
 // replacing out; returns the state the next line starts in.
 LexState ColourLine(std::string_view line, LexState in, std::vector<ColourSpan>& out);

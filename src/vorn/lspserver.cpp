@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <istream>
 
+#include "core/certainty.h"
 #include "core/hostpath.h"
 #include "rules/checker.h"
 #include "rules/tokens.h"
@@ -463,6 +464,8 @@ Json LspServer::Completion(const Doc& d, const Json& pos) const {
     }
     for (const char* k : kKeyword)
         if (std::isalpha(static_cast<unsigned char>(k[0]))) add(k, kItemKeyword, "rule keyword");
+    for (const CertaintyWord& w : kCertaintyWords)
+        add(w.name, kItemConstant, "certainty " + Number(w.value));
     return {{"isIncomplete", false}, {"items", items}};
 }
 
@@ -548,7 +551,10 @@ Json LspServer::SemanticTokens(const Doc& d) const {
                     type = kOperator;
                     break;
                 case TokenKind::Identifier:
-                    if (d.project) {
+                    if (CertaintyOfWord(TokenText(d.text, t)) >= 0) {
+                        type = kEnumMember;
+                        mods = kModLibrary;
+                    } else if (d.project) {
                         const std::string w(TokenText(d.text, t));
                         if (FindFactOf(*d.project, w)) {
                             type = kVariable;

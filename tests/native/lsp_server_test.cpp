@@ -266,7 +266,8 @@ TEST_F(LspPlant, WithoutAProjectItSaysSoAndStillChecksTheBlocks) {
                           {{"textDocument", {{"uri", vs::UriOfPath(lone)}}},
                            {"position", {{"line", 1}, {"character", 0}}}})))["result"]["items"];
     ASSERT_FALSE(items.empty());
-    for (const Json& i : items) EXPECT_EQ(i["kind"], 14) << i.dump();  // keywords only
+    // Only the language's own words: keywords (14) and certainty words (21).
+    for (const Json& i : items) EXPECT_TRUE(i["kind"] == 14 || i["kind"] == 21) << i.dump();
 }
 
 TEST_F(LspPlant, TheProjectMayBeNamedWhenNoneLiesAboveTheFile) {
@@ -337,6 +338,7 @@ TEST_F(LspPlant, CompletionOffersTheNamesOfTheSystemAndTheProject) {
         {"margin", 6},                         // a local variable
         {"DDEinfo.T", 10},                     // a DDE item
         {"EndIfAny", 14},  {"Otherwise", 14},  // keywords
+        {"HIGH", 21},      {"NULL", 21},       // certainty words
     };
     for (const auto& e : expected)
         EXPECT_NE(std::find(all.begin(), all.end(), e), all.end()) << e.first;
@@ -418,7 +420,8 @@ TEST_F(LspPlant, EachRuleIsASymbol) {
 TEST_F(LspPlant, SemanticTokensColourTheSharedTokens) {
     Start();
     Open(d.Path("boiler.rul"),
-         "Rule 1\r\nIf water > 3 Then /* a\r\nb */ x = \"\xc3\xa9t\xc3\xa9\"; return;\r\nEndIf");
+         "Rule 1\r\nIf water > 3 Then /* a\r\nb */ x = \"\xc3\xa9t\xc3\xa9\"; return;\r\nEndIf\r\n"
+         "HIGH");
     const Json data = Ask("textDocument/semanticTokens/full")["data"];
     ASSERT_EQ(data.size() % 5, 0u);
     // Back to absolute line, column, length, type name (and "+mod" when set).
@@ -437,10 +440,11 @@ TEST_F(LspPlant, SemanticTokensColourTheSharedTokens) {
         got.push_back(s);
     }
     const std::vector<std::string> expected = {
-        "0:0+4 keyword",   "0:5+1 number",     "1:0+2 keyword",   "1:3+5 variable/2",  // a fact
-        "1:9+1 operator",  "1:11+1 number",    "1:13+4 keyword",  "1:18+4 comment",
-        "2:0+4 comment",   "2:7+1 operator",   "2:9+5 string",  // "été": 5 UTF-16 units
-        "2:14+1 operator", "2:16+6 keyword/1", "2:22+1 operator", "3:0+5 keyword",
+        "0:0+4 keyword",      "0:5+1 number",     "1:0+2 keyword",   "1:3+5 variable/2",  // a fact
+        "1:9+1 operator",     "1:11+1 number",    "1:13+4 keyword",  "1:18+4 comment",
+        "2:0+4 comment",      "2:7+1 operator",   "2:9+5 string",  // "été": 5 UTF-16 units
+        "2:14+1 operator",    "2:16+6 keyword/1", "2:22+1 operator", "3:0+5 keyword",
+        "4:0+4 enumMember/1",  // a certainty word
     };
     EXPECT_EQ(got, expected);
 }
