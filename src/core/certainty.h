@@ -12,7 +12,7 @@ struct CertaintyWord {
     double value;
 };
 inline constexpr CertaintyWord kCertaintyWords[9] = {
-    {"FULL", 1.0},         {"VERYHIGH", 0.875}, {"HIGH", 0.75},
+    {"FULL", 1.0},          {"VERYHIGH", 0.875}, {"HIGH", 0.75},
     {"NOTVERYHIGH", 0.625}, {"NORMAL", 0.5},     {"NOTVERYLOW", 0.375},
     {"LOW", 0.25},          {"VERYLOW", 0.125},  {"NULL", 0.0}};
 
