@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Generated golden files are kept byte for byte as the generators write them.
-mapfile -t files < <(git ls-files '*.cpp' '*.h' ':!tests/fixtures')
+# New files count before they are added.
+mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' ':!tests/fixtures')
 if [ "${1:-}" = "--check" ]; then
   clang-format --dry-run --Werror "${files[@]}"
 else
