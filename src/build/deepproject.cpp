@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "core/fileio.h"
 #include "core/fixed.h"
@@ -46,7 +47,7 @@ bool ReadDeepProject(const ProjectFiles& pro, DeepProject& out, std::string* fai
         DeepSystem s;
         s.file = path;
         s.rulesFile = lse.RuleName;
-        s.rules = Text(lse.RuleName);
+        s.rulesRead = std::make_shared<const FileText>(lse.RuleName);
         s.header = Text(lse.HeaderName);
         for (const Dat& d : lse.Facts) s.facts.push_back(d.Name);
         s.opposites = lse.Opposites;

@@ -299,6 +299,99 @@ struct Hash2Hash {
     size_t operator()(const Hash2& h) const { return size_t(h.a ^ (h.b >> 1)); }
 };
 
+// The line ends in [from, to): eight bytes at a time, each byte equal to
+// '\n' found exactly (no carry between the bytes) and the eight summed by one
+// multiplication.
+long long LineEnds(const char* from, const char* to) {
+    long long n = 0;
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu, kNl = 0x0A0A0A0A0A0A0A0Au;
+    for (; to - from >= 8; from += 8) {
+        uint64_t w;
+        std::memcpy(&w, from, 8);
+        const uint64_t y = w ^ kNl;  // a zero byte where w holds '\n'
+        const uint64_t high = ~(((y & kLow7) + kLow7) | y | kLow7);  // 0x80 per '\n'
+        n += (high >> 7) * 0x0101010101010101u >> 56;                // summed in the top byte
+    }
+    for (; from < to; ++from) n += *from == '\n';
+    return n;
+}
+
+// The token hash of each rule text met before, by the bytes of the text
+// from its first token to its last: the same bytes lex to the same tokens,
+// so a copy of a rule is known by one pass over its bytes (four lanes of
+// eight, no chain between them) instead of a hash of token after token.
+class SpanTable {
+  public:
+    void Clear() {
+        slots_.assign(64, Slot{});
+        used_ = 0;
+    }
+    // The slot of the span; fresh when it is not seen before (its hash then
+    // waits to be set).
+    Hash2& Entry(std::string_view w, bool& fresh) {
+        if (2 * (used_ + 1) > slots_.size()) Grow();
+        const uint64_t h = Hash(w);
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (!s.p) {
+                s = Slot{w.data(), w.size(), h, {}};
+                ++used_;
+                fresh = true;
+                return s.tokens;
+            }
+            if (s.h == h && s.n == w.size() && std::memcmp(s.p, w.data(), w.size()) == 0) {
+                fresh = false;
+                return s.tokens;
+            }
+        }
+    }
+
+  private:
+    struct Slot {
+        const char* p = nullptr;
+        size_t n = 0;
+        uint64_t h = 0;
+        Hash2 tokens;
+    };
+    static uint64_t Hash(std::string_view w) {
+        constexpr uint64_t k = 0x9E3779B97F4A7C15u;
+        uint64_t l[4] = {1, 2, 3, 4};
+        const char* p = w.data();
+        size_t n = w.size();
+        auto block = [&](const char* at) {
+            for (int j = 0; j < 4; ++j) {
+                uint64_t x;
+                std::memcpy(&x, at + 8 * j, 8);
+                l[j] = std::rotl((l[j] ^ x) * k, 31);
+            }
+        };
+        uint64_t tail = n;
+        if (n >= 32) {
+            for (; n >= 32; p += 32, n -= 32) block(p);
+            if (n > 0) block(w.data() + w.size() - 32);  // the last bytes, overlapping
+        } else {
+            for (size_t j = 0; j < n; ++j) tail = tail * 131 + uint8_t(p[j]);
+        }
+        uint64_t h =
+            (l[0] ^ std::rotl(l[1], 17) ^ std::rotl(l[2], 33) ^ std::rotl(l[3], 49) ^ tail * k) * k;
+        return h ^ (h >> 31) ^ uint64_t(w.size());
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.size() * 2, Slot{});
+        const size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (!s.p) continue;
+            size_t i = size_t(s.h) & mask;
+            while (slots_[i].p) i = (i + 1) & mask;
+            slots_[i] = s;
+        }
+    }
+    std::vector<Slot> slots_ = std::vector<Slot>(64);
+    size_t used_ = 0;
+};
+
 // Adds every identifier of a text to a set of names.
 void NamesOf(std::string_view text, std::unordered_set<std::string_view>& out) {
     Lexer lex(text);
@@ -435,6 +528,7 @@ class Checker {
         names_.clear();
         ruleOut_.clear();
         dupes_.clear();
+        spans_.Clear();
         conditions_.clear();
         edges_.clear();
         factRead_.assign(s.facts.size(), false);
@@ -471,7 +565,7 @@ class Checker {
             if (declared.count(s.facts[f])) factRead_[f] = true;
 
         cache_.Clear();
-        Rules(s.rules, readsAll);
+        Rules(s.RulesText(), readsAll);
         const size_t rulesPass = ruleOut_.size();
 
         for (size_t f = 0; f < s.facts.size(); ++f)
@@ -543,7 +637,7 @@ class Checker {
                 if (w == RuleWord::Rule) {
                     if (inRule) EndOfRule(text);
                     if (!inRule && !toks_.empty()) Preamble(text);
-                    line += std::count(text.begin() + lineAt, text.begin() + t.offset, '\n');
+                    line += LineEnds(text.data() + lineAt, text.data() + t.offset);
                     lineAt = t.offset;
                     ruleLine_ = line;
                     ruleAt_ = t.offset;
@@ -569,7 +663,7 @@ class Checker {
     }
 
     long long LineOf(std::string_view text, size_t offset) const {
-        return ruleLine_ + std::count(text.begin() + ruleAt_, text.begin() + offset, '\n');
+        return ruleLine_ + LineEnds(text.data() + ruleAt_, text.data() + offset);
     }
 
     void RuleFinding(std::string_view text, size_t offset, const char* code, std::string msg) {
@@ -858,6 +952,11 @@ class Checker {
     // Two rules whose first block has the same condition and that conclude
     // opposites at strengths that cannot both hold.
     void SameCondition(std::string_view text, const Block& b) {
+        // A Then part that concludes nothing firmly neither finds nor leaves
+        // anything to find: its condition need not be hashed.
+        if (std::none_of(b.then.begin(), b.then.end(),
+                         [](const Effect& e) { return !e.retract && e.certainty > 0; }))
+            return;
         Hash2 h;
         h.Add(RuleWordText(b.kind));
         for (size_t i = b.condFrom; i < b.condTo; ++i) h.Add(TokenText(text, toks_[i]));
@@ -896,8 +995,11 @@ class Checker {
     // The rule's text without blanks and comments, against every rule before.
     void Duplicate(std::string_view text, size_t from) {
         if (from >= toks_.size()) return;
-        Hash2 h;
-        for (size_t i = from; i < toks_.size(); ++i) h.Add(TokenText(text, toks_[i]));
+        const size_t begin = toks_[from].offset, end = toks_.back().offset + toks_.back().length;
+        bool freshText;
+        Hash2& h = spans_.Entry(text.substr(begin, end - begin), freshText);
+        if (freshText)
+            for (size_t i = from; i < toks_.size(); ++i) h.Add(TokenText(text, toks_[i]));
         auto [it, fresh] = dupes_.try_emplace(h, rule_);
         if (!fresh) RuleFinding(text, ruleAt_, "V007", "the same rule as " + it->second);
     }
@@ -1001,6 +1103,7 @@ class Checker {
     bool readsAll_ = false;
     std::vector<DeepFinding> ruleOut_;
     std::unordered_map<Hash2, std::string, Hash2Hash> dupes_;
+    SpanTable spans_;  // in front of dupes_
     std::unordered_map<Hash2, std::unordered_map<int, Concl>, Hash2Hash> conditions_;
     std::vector<Edge> edges_;
 
