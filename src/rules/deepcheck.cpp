@@ -901,6 +901,7 @@ class Checker {
         int depth = 0;
         size_t from = b.condFrom;
         for (size_t i = b.condFrom; i < b.condTo; ++i) {
+            if (t[i].kind != TokenKind::Punct) continue;  // the only ones that can be "(" "," ")"
             std::string_view w = TokenText(text, t[i]);
             if (Same(w, "(")) ++depth;
             if (Same(w, ")")) --depth;

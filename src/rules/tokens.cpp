@@ -292,22 +292,23 @@ bool Lexer::Next(Token& t) {
         return false;
     }
     const size_t from = i;
-    switch (kCls[uint8_t(p[i])]) {
-        case kIdent: {
-            while (++i < end && IdentChar(p[i])) {
-            }
-            // The rule language's keywords all begin with a capital, the
-            // C++ keywords never: one table to look in.
-            std::string_view w(p + from, i - from);
-            if (p[from] >= 'A' && p[from] <= 'Z') {
-                const int rule = kRuleTable.Find(w, p + end);
-                if (rule >= 0) return emit(TokenKind::RuleKeyword, from, RuleWord(rule));
-                return emit(TokenKind::Identifier, from);
-            }
-            return emit(
-                kCppTable.Find(w, p + end) >= 0 ? TokenKind::CppKeyword : TokenKind::Identifier,
-                from);
+    // A word is most tokens: tested first, so that its branch is predicted
+    // instead of taking the jump through the table of the switch below.
+    if (kCls[uint8_t(p[i])] == kIdent) {
+        while (++i < end && IdentChar(p[i])) {
         }
+        // The rule language's keywords all begin with a capital, the C++
+        // keywords never: one table to look in.
+        std::string_view w(p + from, i - from);
+        if (p[from] >= 'A' && p[from] <= 'Z') {
+            const int rule = kRuleTable.Find(w, p + end);
+            if (rule >= 0) return emit(TokenKind::RuleKeyword, from, RuleWord(rule));
+            return emit(TokenKind::Identifier, from);
+        }
+        return emit(kCppTable.Find(w, p + end) >= 0 ? TokenKind::CppKeyword : TokenKind::Identifier,
+                    from);
+    }
+    switch (kCls[uint8_t(p[i])]) {
         case kDot:
             if (!(i + 1 < end && kCls[uint8_t(p[i + 1])] == kDigit)) break;
             [[fallthrough]];
