@@ -86,12 +86,25 @@ int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes) {
     return 0;
 }
 
-FileText::FileText(const std::string& path) {
+std::string ReadText(const std::string& path) {
     std::FILE* raw = nullptr;
     uint64_t size = 0;
-    if (path.empty() || OpenRegular(path, raw, &size) != 0) return;
+    if (path.empty() || OpenRegular(path, raw, &size) != 0) return {};
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(raw, std::fclose);
+    std::setvbuf(f.get(), nullptr, _IONBF, 0);  // straight into the string
+    std::string s;
+    s.reserve(size_t(size));
+    LargePages(s.data(), s.capacity());  // fewer page faults for a large file
+    s.resize(size_t(size));
+    s.resize(std::fread(s.data(), 1, s.size(), f.get()));
+    return s;
+}
+
+FileText::FileText(const std::string& path) {
 #if defined(__linux__)
+    std::FILE* raw = nullptr;
+    if (path.empty() || OpenRegular(path, raw) != 0) return;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(raw, std::fclose);
     struct stat st;
     if (fstat(fileno(f.get()), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
@@ -103,11 +116,7 @@ FileText::FileText(const std::string& path) {
         }
     }
 #endif
-    std::setvbuf(f.get(), nullptr, _IONBF, 0);  // straight into the string
-    copy_.reserve(size_t(size));
-    LargePages(copy_.data(), copy_.capacity());
-    copy_.resize(size_t(size));
-    copy_.resize(std::fread(copy_.data(), 1, copy_.size(), f.get()));
+    copy_ = ReadText(path);
 }
 
 FileText::~FileText() {

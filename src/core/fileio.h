@@ -25,6 +25,9 @@ int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes = SIZE_MAX);
 // Opens a regular file for reading, into f, and tells its size when asked.
 // 0, kNotARegularFile, or errno.
 int OpenRegular(const std::string& path, std::FILE*& f, uint64_t* size = nullptr);
+// The whole text of a regular file, read straight into the string; empty
+// for a file that cannot be read.
+std::string ReadText(const std::string& path);
 // The whole text of a regular file, for reading only: mapped where the
 // system can (a large file then costs neither a copy nor fresh pages to copy
 // into), read into memory otherwise. Empty for a file that cannot be read.
