@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "core/fileio.h"
 #include "core/fixed.h"
@@ -11,32 +12,13 @@
 
 namespace vs {
 
-namespace {
-
-// Read straight into the string: a rules file may be hundreds of MB.
-std::string Text(const std::string& path) {
-    std::FILE* f = nullptr;
-    uint64_t size = 0;
-    if (path.empty() || OpenRegular(path, f, &size) != 0) return {};
-    std::setvbuf(f, nullptr, _IONBF, 0);  // straight into the string
-    std::string s;
-    s.reserve(size_t(size));
-    LargePages(s.data(), s.capacity());  // fewer page faults for a large file
-    s.resize(size_t(size));
-    s.resize(std::fread(s.data(), 1, s.size(), f));
-    std::fclose(f);
-    return s;
-}
-
-}  // namespace
-
 bool ReadDeepProject(const ProjectFiles& pro, DeepProject& out, std::string* failedSystem) {
     out = DeepProject{};
     out.file = pro.VORNName;
     Bytes b;
     if (ReadWhole(pro.Results, b) == 0) out.results = ReadNameRecords(b);
-    out.main = Text(pro.MainName);
-    for (const std::string& path : pro.Externs) out.externs.push_back(Text(path));
+    out.main = ReadText(pro.MainName);
+    for (const std::string& path : pro.Externs) out.externs.push_back(ReadText(path));
     for (const std::string& path : pro.Engines) {
         if (ReadLseFile(path, b) != 0) {
             if (failedSystem) *failedSystem = path;
@@ -46,8 +28,8 @@ bool ReadDeepProject(const ProjectFiles& pro, DeepProject& out, std::string* fai
         DeepSystem s;
         s.file = path;
         s.rulesFile = lse.RuleName;
-        s.rules = Text(lse.RuleName);
-        s.header = Text(lse.HeaderName);
+        s.rulesRead = std::make_shared<const FileText>(lse.RuleName);
+        s.header = ReadText(lse.HeaderName);
         for (const Dat& d : lse.Facts) s.facts.push_back(d.Name);
         s.opposites = lse.Opposites;
         if (!lse.VarName.empty())

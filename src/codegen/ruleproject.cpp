@@ -106,6 +106,7 @@ void CheckDeep(const std::string& path, const std::string& text, const RuleProje
     for (DeepSystem& s : dp.systems)
         if (SamePath(s.file, HostPath(p.system)) && SamePath(s.rulesFile, path)) {
             s.rules = text;
+            s.rulesRead.reset();  // the editor's text, not the file's
             mine = &s;
         }
     if (!mine) return;

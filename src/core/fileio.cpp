@@ -13,6 +13,7 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -83,6 +84,45 @@ int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes) {
     out.resize(got);
     if (got < want && std::ferror(f.get())) return ErrnoOr(EIO);
     return 0;
+}
+
+std::string ReadText(const std::string& path) {
+    std::FILE* raw = nullptr;
+    uint64_t size = 0;
+    if (path.empty() || OpenRegular(path, raw, &size) != 0) return {};
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(raw, std::fclose);
+    std::setvbuf(f.get(), nullptr, _IONBF, 0);  // straight into the string
+    std::string s;
+    s.reserve(size_t(size));
+    LargePages(s.data(), s.capacity());  // fewer page faults for a large file
+    s.resize(size_t(size));
+    s.resize(std::fread(s.data(), 1, s.size(), f.get()));
+    return s;
+}
+
+FileText::FileText(const std::string& path) {
+#if defined(__linux__)
+    std::FILE* raw = nullptr;
+    if (path.empty() || OpenRegular(path, raw) != 0) return;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(raw, std::fclose);
+    struct stat st;
+    if (fstat(fileno(f.get()), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                       fileno(f.get()), 0);
+        if (p != MAP_FAILED) {
+            map_ = static_cast<const char*>(p);
+            size_ = size_t(st.st_size);
+            return;
+        }
+    }
+#endif
+    copy_ = ReadText(path);
+}
+
+FileText::~FileText() {
+#if defined(__linux__)
+    if (map_) munmap(const_cast<char*>(map_), size_);
+#endif
 }
 
 long long FileSize(const std::string& stored) {

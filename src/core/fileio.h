@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/fixed.h"
@@ -24,6 +25,26 @@ int ReadWhole(const std::string& path, Bytes& out, size_t maxBytes = SIZE_MAX);
 // Opens a regular file for reading, into f, and tells its size when asked.
 // 0, kNotARegularFile, or errno.
 int OpenRegular(const std::string& path, std::FILE*& f, uint64_t* size = nullptr);
+// The whole text of a regular file, read straight into the string; empty
+// for a file that cannot be read.
+std::string ReadText(const std::string& path);
+// The whole text of a regular file, for reading only: mapped where the
+// system can (a large file then costs neither a copy nor fresh pages to copy
+// into), read into memory otherwise. Empty for a file that cannot be read.
+class FileText {
+  public:
+    FileText() = default;
+    explicit FileText(const std::string& path);
+    ~FileText();
+    FileText(const FileText&) = delete;
+    FileText& operator=(const FileText&) = delete;
+    std::string_view View() const { return map_ ? std::string_view(map_, size_) : copy_; }
+
+  private:
+    const char* map_ = nullptr;
+    size_t size_ = 0;
+    std::string copy_;
+};
 // Size of an existing file, or -1.
 long long FileSize(const std::string& path);
 bool FileExists(const std::string& path);

@@ -13,6 +13,10 @@
 #include "core/fileio.h"
 #include "rules/tokens.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vs {
 
 namespace {
@@ -175,31 +179,34 @@ struct Edge {
 
 // The names of a system looked up by their text, in front of the map that
 // holds them (whose order the findings keep): open addressing on a hash of
-// the length and the first and last eight bytes, one probe for most names.
-// A name that is not in the map is kept too, as nullptr.
+// the length and the first and last eight bytes, one probe for most names,
+// which are then compared as those two words. A name that is not in the map
+// is kept too, as nullptr.
 template <class V>
 class NameCache {
   public:
     void Clear() {
         slots_.assign(64, Slot{});
+        mask_ = 63;
         used_ = 0;
     }
     // The entry for w; found is false for a name not seen before (its entry
-    // then waits for Set).
-    V*& Entry(std::string_view w, bool& found) {
-        if (2 * (used_ + 1) > slots_.size()) Grow();
-        const size_t mask = slots_.size() - 1;
-        for (size_t h = Hash(w) & mask;; h = (h + 1) & mask) {
+    // then waits for Set). The text of w is readable up to limit.
+    V*& Entry(std::string_view w, bool& found, const char* limit) {
+        if (2 * (used_ + 1) > mask_ + 1) Grow();
+        uint64_t head, tail;
+        Words(w, limit, head, tail);
+        const size_t mask = mask_;  // kept: the size of a slot is no power of two
+        for (size_t h = Hash(head, tail, w.size()) & mask;; h = (h + 1) & mask) {
             Slot& s = slots_[h];
             if (!s.p) {
-                s.p = w.data();
-                s.n = uint32_t(w.size());
-                s.v = nullptr;
+                s = Slot{w.data(), uint32_t(w.size()), head, tail, nullptr};
                 ++used_;
                 found = false;
                 return s.v;
             }
-            if (s.n == w.size() && Equal(s.p, w.data(), w.size())) {
+            if (s.n == w.size() && s.head == head && s.tail == tail &&
+                (w.size() <= 16 || std::memcmp(s.p + 8, w.data() + 8, w.size() - 16) == 0)) {
                 found = true;
                 return s.v;
             }
@@ -210,46 +217,40 @@ class NameCache {
     struct Slot {
         const char* p = nullptr;
         uint32_t n = 0;
+        uint64_t head = 0, tail = 0;  // the first 8 bytes (fewer, the rest 0) and the last 8
         V* v = nullptr;
     };
-    // Names are short: two words compared in place, a call only past 16 bytes.
-    static bool Equal(const char* a, const char* b, size_t n) {
-        if (n < 8) {
-            for (size_t i = 0; i < n; ++i)
-                if (a[i] != b[i]) return false;
-            return true;
-        }
-        uint64_t x, y, u, v;
-        std::memcpy(&x, a, 8);
-        std::memcpy(&y, b, 8);
-        std::memcpy(&u, a + n - 8, 8);
-        std::memcpy(&v, b + n - 8, 8);
-        if (x != y || u != v) return false;
-        return n <= 16 || std::memcmp(a + 8, b + 8, n - 16) == 0;
-    }
-    static size_t Hash(std::string_view w) {
-        uint64_t a = 0, b = 0;
-        if (w.size() >= 8) {
-            std::memcpy(&a, w.data(), 8);
-            std::memcpy(&b, w.data() + w.size() - 8, 8);
+    // A short name is one load, masked, where its text goes on for 8 bytes.
+    static void Words(std::string_view w, const char* limit, uint64_t& head, uint64_t& tail) {
+        head = tail = 0;
+        const size_t n = w.size();
+        if (n >= 8) {
+            std::memcpy(&head, w.data(), 8);
+            std::memcpy(&tail, w.data() + n - 8, 8);
+        } else if (std::endian::native == std::endian::little && limit - w.data() >= 8) {
+            std::memcpy(&head, w.data(), 8);
+            head &= (uint64_t(1) << (8 * n)) - 1;
         } else {
-            for (size_t i = 0; i < w.size(); ++i) a |= uint64_t(uint8_t(w[i])) << (8 * i);
+            for (size_t i = 0; i < n; ++i) head |= uint64_t(uint8_t(w[i])) << (8 * i);
         }
-        uint64_t h = (a ^ std::rotl(b, 23) ^ (uint64_t(w.size()) << 56)) * 0x9E3779B97F4A7C15u;
+    }
+    static size_t Hash(uint64_t a, uint64_t b, size_t n) {
+        uint64_t h = (a ^ std::rotl(b, 23) ^ (uint64_t(n) << 56)) * 0x9E3779B97F4A7C15u;
         return size_t(h ^ (h >> 29));
     }
     void Grow() {
         std::vector<Slot> old = std::move(slots_);
         slots_.assign(old.size() * 2, Slot{});
-        const size_t mask = slots_.size() - 1;
+        const size_t mask = mask_ = slots_.size() - 1;
         for (const Slot& s : old) {
             if (!s.p) continue;
-            size_t h = Hash({s.p, s.n}) & mask;
+            size_t h = Hash(s.head, s.tail, s.n) & mask;
             while (slots_[h].p) h = (h + 1) & mask;
             slots_[h] = s;
         }
     }
     std::vector<Slot> slots_ = std::vector<Slot>(64);
+    size_t mask_ = 63;
     size_t used_ = 0;
 };
 
@@ -297,6 +298,113 @@ struct Hash2 {
 };
 struct Hash2Hash {
     size_t operator()(const Hash2& h) const { return size_t(h.a ^ (h.b >> 1)); }
+};
+
+// The line ends in [from, to): eight bytes at a time, each byte equal to
+// '\n' found exactly (no carry between the bytes) and the eight summed by one
+// multiplication.
+long long LineEnds(const char* from, const char* to) {
+    long long n = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where the processor has them: up to 255
+    // blocks counted in bytes, then summed.
+    const __m128i nl = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+    while (to - from >= 16) {
+        const size_t blocks = std::min<size_t>(size_t(to - from) / 16, 255);
+        __m128i acc = zero;
+        for (size_t k = 0; k < blocks; ++k, from += 16)
+            acc = _mm_sub_epi8(
+                acc, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), nl));
+        const __m128i sum = _mm_sad_epu8(acc, zero);
+        n += _mm_cvtsi128_si32(sum) + _mm_extract_epi16(sum, 4);
+    }
+#endif
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu, kNl = 0x0A0A0A0A0A0A0A0Au;
+    for (; to - from >= 8; from += 8) {
+        uint64_t w;
+        std::memcpy(&w, from, 8);
+        const uint64_t y = w ^ kNl;  // a zero byte where w holds '\n'
+        const uint64_t high = ~(((y & kLow7) + kLow7) | y | kLow7);  // 0x80 per '\n'
+        n += (high >> 7) * 0x0101010101010101u >> 56;                // summed in the top byte
+    }
+    for (; from < to; ++from) n += *from == '\n';
+    return n;
+}
+
+// The token hash of each rule text met before, by the bytes of the text
+// from its first token to its last: the same bytes lex to the same tokens,
+// so a copy of a rule is known by one pass over its bytes (four lanes of
+// eight, no chain between them) instead of a hash of token after token.
+class SpanTable {
+  public:
+    void Clear() {
+        slots_.assign(64, Slot{});
+        used_ = 0;
+    }
+    // The slot of the span; fresh when it is not seen before (its hash then
+    // waits to be set).
+    Hash2& Entry(std::string_view w, bool& fresh) {
+        if (2 * (used_ + 1) > slots_.size()) Grow();
+        const uint64_t h = Hash(w);
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (!s.p) {
+                s = Slot{w.data(), w.size(), h, {}};
+                ++used_;
+                fresh = true;
+                return s.tokens;
+            }
+            if (s.h == h && s.n == w.size() && std::memcmp(s.p, w.data(), w.size()) == 0) {
+                fresh = false;
+                return s.tokens;
+            }
+        }
+    }
+
+  private:
+    struct Slot {
+        const char* p = nullptr;
+        size_t n = 0;
+        uint64_t h = 0;
+        Hash2 tokens;
+    };
+    static uint64_t Hash(std::string_view w) {
+        constexpr uint64_t k = 0x9E3779B97F4A7C15u;
+        uint64_t l[4] = {1, 2, 3, 4};
+        const char* p = w.data();
+        size_t n = w.size();
+        auto block = [&](const char* at) {
+            for (int j = 0; j < 4; ++j) {
+                uint64_t x;
+                std::memcpy(&x, at + 8 * j, 8);
+                l[j] = std::rotl((l[j] ^ x) * k, 31);
+            }
+        };
+        uint64_t tail = n;
+        if (n >= 32) {
+            for (; n >= 32; p += 32, n -= 32) block(p);
+            if (n > 0) block(w.data() + w.size() - 32);  // the last bytes, overlapping
+        } else {
+            for (size_t j = 0; j < n; ++j) tail = tail * 131 + uint8_t(p[j]);
+        }
+        uint64_t h =
+            (l[0] ^ std::rotl(l[1], 17) ^ std::rotl(l[2], 33) ^ std::rotl(l[3], 49) ^ tail * k) * k;
+        return h ^ (h >> 31) ^ uint64_t(w.size());
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.size() * 2, Slot{});
+        const size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (!s.p) continue;
+            size_t i = size_t(s.h) & mask;
+            while (slots_[i].p) i = (i + 1) & mask;
+            slots_[i] = s;
+        }
+    }
+    std::vector<Slot> slots_ = std::vector<Slot>(64);
+    size_t used_ = 0;
 };
 
 // Adds every identifier of a text to a set of names.
@@ -435,6 +543,7 @@ class Checker {
         names_.clear();
         ruleOut_.clear();
         dupes_.clear();
+        spans_.Clear();
         conditions_.clear();
         edges_.clear();
         factRead_.assign(s.facts.size(), false);
@@ -471,7 +580,7 @@ class Checker {
             if (declared.count(s.facts[f])) factRead_[f] = true;
 
         cache_.Clear();
-        Rules(s.rules, readsAll);
+        Rules(s.RulesText(), readsAll);
         const size_t rulesPass = ruleOut_.size();
 
         for (size_t f = 0; f < s.facts.size(); ++f)
@@ -514,7 +623,7 @@ class Checker {
     // The system's name of that text, nullptr for none.
     Name* Find(std::string_view w) {
         bool found;
-        Name*& n = cache_.Entry(w, found);
+        Name*& n = cache_.Entry(w, found, limit_);
         if (!found) {
             auto it = names_.find(w);
             n = it == names_.end() ? nullptr : &it->second;
@@ -526,6 +635,7 @@ class Checker {
     // code whose names the rules may use.
     void Rules(std::string_view text, bool readsAll) {
         readsAll_ = readsAll;
+        limit_ = text.data() + text.size();
         declaredInRules_.clear();
         Lexer lex(text);
         toks_.clear();
@@ -543,7 +653,7 @@ class Checker {
                 if (w == RuleWord::Rule) {
                     if (inRule) EndOfRule(text);
                     if (!inRule && !toks_.empty()) Preamble(text);
-                    line += std::count(text.begin() + lineAt, text.begin() + t.offset, '\n');
+                    line += LineEnds(text.data() + lineAt, text.data() + t.offset);
                     lineAt = t.offset;
                     ruleLine_ = line;
                     ruleAt_ = t.offset;
@@ -569,7 +679,7 @@ class Checker {
     }
 
     long long LineOf(std::string_view text, size_t offset) const {
-        return ruleLine_ + std::count(text.begin() + ruleAt_, text.begin() + offset, '\n');
+        return ruleLine_ + LineEnds(text.data() + ruleAt_, text.data() + offset);
     }
 
     void RuleFinding(std::string_view text, size_t offset, const char* code, std::string msg) {
@@ -682,7 +792,7 @@ class Checker {
                 n.line = LineOf(text, k.offset);
                 n.rule = rule_;
                 bool cached;
-                cache_.Entry(w, cached) = &names_.emplace(w, std::move(n)).first->second;
+                cache_.Entry(w, cached, limit_) = &names_.emplace(w, std::move(n)).first->second;
                 continue;
             }
             Name& n = *found;
@@ -791,6 +901,7 @@ class Checker {
         int depth = 0;
         size_t from = b.condFrom;
         for (size_t i = b.condFrom; i < b.condTo; ++i) {
+            if (t[i].kind != TokenKind::Punct) continue;  // the only ones that can be "(" "," ")"
             std::string_view w = TokenText(text, t[i]);
             if (Same(w, "(")) ++depth;
             if (Same(w, ")")) --depth;
@@ -858,6 +969,11 @@ class Checker {
     // Two rules whose first block has the same condition and that conclude
     // opposites at strengths that cannot both hold.
     void SameCondition(std::string_view text, const Block& b) {
+        // A Then part that concludes nothing firmly neither finds nor leaves
+        // anything to find: its condition need not be hashed.
+        if (std::none_of(b.then.begin(), b.then.end(),
+                         [](const Effect& e) { return !e.retract && e.certainty > 0; }))
+            return;
         Hash2 h;
         h.Add(RuleWordText(b.kind));
         for (size_t i = b.condFrom; i < b.condTo; ++i) h.Add(TokenText(text, toks_[i]));
@@ -896,8 +1012,11 @@ class Checker {
     // The rule's text without blanks and comments, against every rule before.
     void Duplicate(std::string_view text, size_t from) {
         if (from >= toks_.size()) return;
-        Hash2 h;
-        for (size_t i = from; i < toks_.size(); ++i) h.Add(TokenText(text, toks_[i]));
+        const size_t begin = toks_[from].offset, end = toks_.back().offset + toks_.back().length;
+        bool freshText;
+        Hash2& h = spans_.Entry(text.substr(begin, end - begin), freshText);
+        if (freshText)
+            for (size_t i = from; i < toks_.size(); ++i) h.Add(TokenText(text, toks_[i]));
         auto [it, fresh] = dupes_.try_emplace(h, rule_);
         if (!fresh) RuleFinding(text, ruleAt_, "V007", "the same rule as " + it->second);
     }
@@ -995,12 +1114,14 @@ class Checker {
     // Per system.
     const DeepSystem* sys_ = nullptr;
     std::unordered_map<std::string_view, Name> names_;
-    NameCache<Name> cache_;  // in front of names_, filled as the rules are read
+    NameCache<Name> cache_;        // in front of names_, filled as the rules are read
+    const char* limit_ = nullptr;  // the end of the rules text being read
     std::unordered_set<std::string_view> declaredInRules_;
     std::vector<bool> factRead_;
     bool readsAll_ = false;
     std::vector<DeepFinding> ruleOut_;
     std::unordered_map<Hash2, std::string, Hash2Hash> dupes_;
+    SpanTable spans_;  // in front of dupes_
     std::unordered_map<Hash2, std::unordered_map<int, Concl>, Hash2Hash> conditions_;
     std::vector<Edge> edges_;
 

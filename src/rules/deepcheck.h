@@ -4,11 +4,13 @@
 // conditions, rules that keep undoing each other). Each finding has a
 // stable code, V001 on; docs/manual.md explains each.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/fileio.h"
 #include "rules/findingplace.h"
 
 namespace vs {
@@ -17,12 +19,15 @@ namespace vs {
 struct DeepSystem {
     std::string file;       // the system file (.lse)
     std::string rulesFile;  // its rules file
-    std::string rules;      // the rules text
-    std::string header;     // the header text, empty without one
+    std::string rules;      // the rules text, unless it is read from its file:
+    // then it is kept as read, and one who puts another text in rules resets it
+    std::shared_ptr<const FileText> rulesRead;
+    std::string header;  // the header text, empty without one
     std::vector<std::string> facts;
     std::vector<std::string> locals;         // local variables
     std::vector<std::string> opposites;      // "first TAB second"
     std::vector<std::string> initialValues;  // the value expressions of the initial facts
+    std::string_view RulesText() const { return rulesRead ? rulesRead->View() : rules; }
 };
 
 struct DeepProject {

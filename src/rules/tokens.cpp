@@ -108,13 +108,19 @@ class WordTable {
     }
     // A word is compared as its first and last 8 bytes (at most 16 in all),
     // with no call.
-    int Find(std::string_view w) const {
+    // A text that goes on for 8 bytes past the word's start (readable up to
+    // limit) gives a short word's head in one load, masked, instead of a
+    // byte at a time.
+    int Find(std::string_view w, const char* limit = nullptr) const {
         if (w.size() < 2 || w.size() > 16) return -1;
         const size_t n = w.size();
         uint64_t head = 0, tail = 0;
         if (n >= 8) {
             std::memcpy(&head, w.data(), 8);
             if (n > 8) std::memcpy(&tail, w.data() + n - 8, 8);
+        } else if (std::endian::native == std::endian::little && limit && limit - w.data() >= 8) {
+            std::memcpy(&head, w.data(), 8);
+            head &= (uint64_t(1) << (8 * n)) - 1;
         } else {
             head = Word(w.data(), n);
         }
@@ -290,21 +296,23 @@ bool Lexer::Next(Token& t) {
         return false;
     }
     const size_t from = i;
-    switch (kCls[uint8_t(p[i])]) {
-        case kIdent: {
-            while (++i < end && IdentChar(p[i])) {
-            }
-            // The rule language's keywords all begin with a capital, the
-            // C++ keywords never: one table to look in.
-            std::string_view w(p + from, i - from);
-            if (p[from] >= 'A' && p[from] <= 'Z') {
-                const int rule = kRuleTable.Find(w);
-                if (rule >= 0) return emit(TokenKind::RuleKeyword, from, RuleWord(rule));
-                return emit(TokenKind::Identifier, from);
-            }
-            return emit(kCppTable.Find(w) >= 0 ? TokenKind::CppKeyword : TokenKind::Identifier,
-                        from);
+    // A word is most tokens: tested first, so that its branch is predicted
+    // instead of taking the jump through the table of the switch below.
+    if (kCls[uint8_t(p[i])] == kIdent) {
+        while (++i < end && IdentChar(p[i])) {
         }
+        // The rule language's keywords all begin with a capital, the C++
+        // keywords never: one table to look in.
+        std::string_view w(p + from, i - from);
+        if (p[from] >= 'A' && p[from] <= 'Z') {
+            const int rule = kRuleTable.Find(w, p + end);
+            if (rule >= 0) return emit(TokenKind::RuleKeyword, from, RuleWord(rule));
+            return emit(TokenKind::Identifier, from);
+        }
+        return emit(kCppTable.Find(w, p + end) >= 0 ? TokenKind::CppKeyword : TokenKind::Identifier,
+                    from);
+    }
+    switch (kCls[uint8_t(p[i])]) {
         case kDot:
             if (!(i + 1 < end && kCls[uint8_t(p[i + 1])] == kDigit)) break;
             [[fallthrough]];

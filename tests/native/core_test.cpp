@@ -172,6 +172,26 @@ TEST(FileIo, OnlyRegularFilesAreReadAndNeverMoreThanTheyHold) {
     EXPECT_EQ(rep.shown[0].text, "File error: not a regular file");
 }
 
+// A whole text, mapped or read: the same bytes as the file (zeros and line
+// ends kept, a size that is no multiple of a page), and nothing for what
+// cannot be read.
+TEST(FileIo, WholeTextsMappedOrReadHoldTheFileAsItIs) {
+    ScratchDir d;
+    std::string big(3 * 4096 + 5, 'x');
+    for (size_t i = 0; i < big.size(); i += 97) big[i] = i % 2 ? '\0' : '\n';
+    const std::string f = d.Path("big.rul"), empty = d.Path("empty.rul");
+    ASSERT_EQ(WriteWhole(f, Bytes(big.begin(), big.end())), 0);
+    ASSERT_EQ(WriteWhole(empty, {}), 0);
+    EXPECT_EQ(FileText(f).View(), big);
+    EXPECT_EQ(ReadText(f), big);
+    for (const std::string& none :
+         {empty, d.Path("missing"), d.str(), std::string("/dev/zero"), std::string()}) {
+        SCOPED_TRACE(none);
+        EXPECT_TRUE(FileText(none).View().empty());
+        EXPECT_TRUE(ReadText(none).empty());
+    }
+}
+
 TEST(SafeFile, APlantedLinkIsNeitherFollowedNorKept) {
     ScratchDir d;
     std::string f = d.Path("p.vrn"), victim = d.Path("victim");
