@@ -1,6 +1,6 @@
 // "Rules": the rule editor "Rule_Box", floating beside its rules text window
 // and owned by the frame, and the command that opens both.
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "core/fileio.h"
@@ -44,10 +44,15 @@ struct RuleBox {
     vs::RuleEditor ed;
 };
 
-HWND openBox = nullptr;  // the rule editor's dialog while it is open
+// The dialog's state: its rules text window, and the editor built on it
+// when the dialog opens.
+struct RuleStart {
+    RuleBoxRequest request;
+    std::optional<RuleBox> box;
+};
 
 RuleBox& Box(HWND dlg) {
-    return *reinterpret_cast<RuleBox*>(GetWindowLongPtrA(dlg, DWLP_USER));
+    return *reinterpret_cast<RuleStart*>(GetWindowLongPtrA(dlg, DWLP_USER))->box;
 }
 
 void ShowRuleText(RuleBox& b, const std::string& text) {
@@ -132,7 +137,7 @@ void PlaceBeside(HWND dlg, HWND text) {
 }
 
 void OnInit(HWND dlg) {
-    openBox = dlg;
+    hRuleBox = dlg;
     // Owned by the frame, so that it stays above it, yet modeless to the
     // user: the rules are typed in the frame meanwhile.
     if (HWND owner = GetWindow(dlg, GW_OWNER)) EnableWindow(owner, TRUE);
@@ -261,30 +266,24 @@ INT_PTR OnCommand(HWND dlg, int id, int code) {
     return FALSE;
 }
 
-// Handed to the dialog: its rules text window, and the editor it builds.
-struct Start {
-    HWND window;
-    std::unique_ptr<RuleBox> box;
-};
-
+// The handle goes with the window, whatever ends it (the frame's end too).
 INT_PTR CALLBACK RuleDlg(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     INT_PTR brush;
     if (DlgColor(msg, wp, brush)) return brush;
+    RuleStart* s = DialogState<RuleStart>(dlg, msg, lp);
+    if (!s) return FALSE;
     switch (msg) {
-        case WM_INITDIALOG: {
-            auto* s = reinterpret_cast<Start*>(lp);
-            s->box = std::make_unique<RuleBox>(dlg, s->window);
-            SetWindowLongPtrA(dlg, DWLP_USER, LONG_PTR(s->box.get()));
+        case WM_INITDIALOG:
+            s->box.emplace(dlg, s->request.window);
             OnInit(dlg);
             return TRUE;
-        }
         case WM_COMMAND:
             return OnCommand(dlg, LOWORD(wp), HIWORD(wp));
         case WM_CLOSE:
-            OnClose(Box(dlg));
+            OnClose(*s->box);
             return TRUE;
         case WM_DESTROY:
-            openBox = nullptr;
+            hRuleBox = nullptr;
             return TRUE;
     }
     return FALSE;
@@ -292,17 +291,16 @@ INT_PTR CALLBACK RuleDlg(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 
 // The open editor and its rules text window, forward and restored.
 void BringForward() {
-    if (HWND w = Box(openBox).text.Window()) RestoreMdiCh(w);
-    if (IsIconic(openBox)) ShowWindow(openBox, SW_RESTORE);
-    SetWindowPos(openBox, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    SetActiveWindow(openBox);
+    if (HWND w = Box(hRuleBox).text.Window()) RestoreMdiCh(w);
+    if (IsIconic(hRuleBox)) ShowWindow(hRuleBox, SW_RESTORE);
+    SetWindowPos(hRuleBox, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetActiveWindow(hRuleBox);
 }
 
 }  // namespace
 
 void RuleBoxDialog(HWND owner) {
-    if (HookedDialog("Rule_Box", owner, {})) return;
-    if (openBox) {
+    if (hRuleBox) {
         BringForward();
         return;
     }
@@ -311,18 +309,18 @@ void RuleBoxDialog(HWND owner) {
         vs::Ws().EditRule = 0;  // no rules text window: no rule editor
         return;
     }
-    Start s{window, nullptr};
-    DialogBoxParamA(hInst, "Rule_Box", owner, RuleDlg, LPARAM(&s));
+    RuleStart s{{window}, std::nullopt};
+    RunDialog("Rule_Box", owner, RuleDlg, s);
     // However the dialog ended, the editor commands work again.
     vs::Ws().EditRule = 0;
-    openBox = nullptr;
+    hRuleBox = nullptr;
     hRulesText = nullptr;
 }
 
 void Rules(HWND frame) {
     if (vs::Ws().EditRule == 1) {
         // One editor at a time: show the one that is open.
-        if (openBox) BringForward();
+        if (hRuleBox) BringForward();
         return;
     }
     // The other windows stay as they are: nobody asked to close them.
