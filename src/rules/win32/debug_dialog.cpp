@@ -147,15 +147,12 @@ INT_PTR OnCommand(HWND dlg, CheckBox& b, int id, int) {
     return FALSE;
 }
 
-void OnClose(HWND dlg, CheckBox&) {
-    EndDialog(dlg, 0);
-}
-
 }  // namespace
 
 void CheckDialog(HWND owner, const CheckRequest& rq) {
     CheckBox box{rq};
-    RunDialog("Debug_Box", owner, DialogProc<CheckBox, OnInit, OnCommand, OnClose>, box);
+    RunDialog("Debug_Box", owner, DialogProc<CheckBox, OnInit, OnCommand, EndAtClose<CheckBox>>,
+              box);
 }
 
 void DebugVORN(HWND frame) {

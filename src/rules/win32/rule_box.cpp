@@ -10,7 +10,6 @@
 #include "rules/win32/rules_ids.h"
 #include "shell/win32/app.h"
 #include "shell/win32/dialogs.h"
-#include "shell/win32/dlgcolor.h"
 #include "shell/win32/editor.h"
 #include "shell/win32/filedlg.h"
 #include "shell/win32/listbox_lines.h"
@@ -136,14 +135,16 @@ void PlaceBeside(HWND dlg, HWND text) {
     SetWindowPos(dlg, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void OnInit(HWND dlg) {
+void OnInit(HWND dlg, RuleStart& s) {
+    s.box.emplace(dlg, s.request.window);
     hRuleBox = dlg;
     // Owned by the frame, so that it stays above it, yet modeless to the
     // user: the rules are typed in the frame meanwhile.
     if (HWND owner = GetWindow(dlg, GW_OWNER)) EnableWindow(owner, TRUE);
-    Follow(Box(dlg), Box(dlg).text.Window());
-    PlaceBeside(dlg, Box(dlg).text.Window());
-    Box(dlg).ed.Begin();
+    RuleBox& b = *s.box;
+    Follow(b, b.text.Window());
+    PlaceBeside(dlg, b.text.Window());
+    b.ed.Begin();
     vs::Ws().EditRule = 1;
 }
 
@@ -253,44 +254,28 @@ const struct {
     {IDM_RB_OPENTAGS, OnOpenTags}, {IDM_RB_CLOSETAGS, OnCloseTags},
 };
 
-INT_PTR OnCommand(HWND dlg, int id, int code) {
+INT_PTR OnCommand(HWND, RuleStart& s, int id, int code) {
     if (id == IDC_RB_TAGS) {
-        if (code == LBN_DBLCLK) OnTag(Box(dlg));
+        if (code == LBN_DBLCLK) OnTag(*s.box);
         return TRUE;
     }
     for (const auto& c : kCommands) {
         if (c.id != id) continue;
-        c.run(Box(dlg));
+        c.run(*s.box);
         return TRUE;
     }
     return FALSE;
 }
 
-// The handle goes with the window, whatever ends it (the frame's end too).
-INT_PTR CALLBACK RuleDlg(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
-    INT_PTR brush;
-    if (DlgColor(msg, wp, brush)) return brush;
-    RuleStart* s = DialogState<RuleStart>(dlg, msg, lp);
-    if (!s) return FALSE;
-    switch (msg) {
-        case WM_INITDIALOG:
-            s->box.emplace(dlg, s->request.window);
-            OnInit(dlg);
-            return TRUE;
-        case WM_COMMAND:
-            return OnCommand(dlg, LOWORD(wp), HIWORD(wp));
-        case WM_CLOSE:
-            OnClose(*s->box);
-            return TRUE;
-        case WM_DESTROY:
-            hRuleBox = nullptr;
-            return TRUE;
-    }
-    return FALSE;
+void OnCloseBox(HWND, RuleStart& s) {
+    OnClose(*s.box);
 }
 
-// The open editor and its rules text window, forward and restored.
+// The open editor and its rules text window, forward and restored. The
+// handle is let go when the dialog's run returns: a window gone before has
+// nothing to bring.
 void BringForward() {
+    if (!IsWindow(hRuleBox)) return;
     if (HWND w = Box(hRuleBox).text.Window()) RestoreMdiCh(w);
     if (IsIconic(hRuleBox)) ShowWindow(hRuleBox, SW_RESTORE);
     SetWindowPos(hRuleBox, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
@@ -310,7 +295,7 @@ void RuleBoxDialog(HWND owner) {
         return;
     }
     RuleStart s{{window}, std::nullopt};
-    RunDialog("Rule_Box", owner, RuleDlg, s);
+    RunDialog("Rule_Box", owner, DialogProc<RuleStart, OnInit, OnCommand, OnCloseBox>, s);
     // However the dialog ended, the editor commands work again.
     vs::Ws().EditRule = 0;
     hRuleBox = nullptr;

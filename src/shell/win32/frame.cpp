@@ -302,10 +302,6 @@ INT_PTR OnAboutCommand(HWND d, AboutBox&, int id, int) {
     return TRUE;
 }
 
-void OnAboutClose(HWND d, AboutBox&) {
-    EndDialog(d, 0);
-}
-
 }  // namespace
 
 void UpdateStatusLine() {
@@ -467,7 +463,8 @@ void ExitVornStudio(HWND frame) {
 
 void AboutVornStudio(HWND frame) {
     AboutBox box;
-    RunDialog("About", frame, DialogProc<AboutBox, OnAboutInit, OnAboutCommand, OnAboutClose>, box);
+    RunDialog("About", frame,
+              DialogProc<AboutBox, OnAboutInit, OnAboutCommand, EndAtClose<AboutBox>>, box);
 }
 
 void ContentsHelp(HWND w) {
