@@ -412,8 +412,10 @@ TEST_F(Frame, WithoutABrowserHelpShowsTheManualInAWindowOfItsOwn) {
     EXPECT_TRUE(GetWindowLongA(edit, GWL_STYLE) & ES_READONLY);
     EXPECT_EQ(shownLines(edit, 1), std::vector<std::string>{"14. Commands"});
 
-    // The tools dialog's Help button: the same window, at its section.
+    // The tools dialog's Help button: the same window, at its section. The
+    // dialog itself, not the fixture's stand-in, is wanted.
     MakeEditor("notes.cpp", "", false);
+    SetDialogHook(nullptr);
     EXPECT_TRUE(InDialog(
         "Compile Tools",
         [](HWND dlg) {

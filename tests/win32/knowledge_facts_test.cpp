@@ -29,7 +29,7 @@ class KnowledgeFacts : public KnowledgeBench {
     std::vector<vs::Dat> Stored(const std::string& name) {
         return vs::ReadDats(AsBytes(ReadFile(Path(name))));
     }
-    void Open(const std::string& name) { FactsBaseDialog(frame, Path(name), 1); }
+    void Open(const std::string& name) { FactsBaseDialog(frame, {Path(name), true}); }
 };
 
 TEST_F(KnowledgeFacts, NewFactsBaseEmptiesTheChosenFileAtOnce) {

@@ -7,9 +7,14 @@
 #include <sstream>
 #include <vector>
 
+#include "codegen/win32/build_commands.h"
 #include "knowledge/win32/knowledge_dialogs.h"
+#include "rules/win32/commands.h"
 #include "shell/win32/dialogs.h"
+#include "shell/win32/frame.h"
+#include "shell/win32/objects.h"
 #include "shell/win32/process.h"
+#include "shell/workspace.h"
 #include "workbench.h"
 
 TEST_F(Workbench, StartProcessRunsTheCommandAndTakesItsOutput) {
@@ -167,4 +172,81 @@ TEST_F(Workbench, ADialogGoesThroughTheHookWithItsRequest) {
     EXPECT_EQ(std::any_cast<const DdeOpen&>(calls[0].request).file, "a.dde");
     EXPECT_TRUE(std::any_cast<const DdeOpen&>(calls[0].request).existing);
     EXPECT_EQ(std::any_cast<const DdeOpen&>(calls[2].request).file, "c.dde");
+}
+
+// Every dialog opens through the seam, by its template name with its request;
+// the commands keep what the dialog gives back, and only that.
+TEST_F(Workbench, EveryDialogGoesThroughTheHook) {
+    std::vector<DialogCall> calls;
+    std::any answer;
+    SetDialogHook([&](const DialogCall& call) {
+        calls.push_back(call);
+        return answer;
+    });
+    const HWND owner = HWND(0x1234);
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } cases[] = {
+        {"KNOWLEDGE_BOX",
+         [&] {
+             FactsBaseDialog(owner, {"f.fac", true});
+         }},
+        {"TAGS_BOX",
+         [&] {
+             TagsDialog(owner, {"t.tag", false});
+         }},
+        {"RES_BOX",
+         [&] {
+             ResultsDialog(owner, {"r.rst", true});
+         }},
+        {"KNOWTYPE_BOX", [&] { KnowTypeDialog(owner, {"f.typ"}); }},
+        {"HL_BOX", [&] { HistoryLengthDialog(owner, 9); }},
+        {"Tool_Box",
+         [&] {
+             ToolsDialog(owner, {"tools.tol", {}});
+         }},
+        {"Debug_Box",
+         [&] {
+             CheckDialog(owner, {{}, nullptr});
+         }},
+        {"About", [&] { AboutVornStudio(owner); }},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        c.open();
+        ASSERT_EQ(calls.size(), 1u) << c.name;
+        EXPECT_EQ(calls[0].name, c.name);
+        EXPECT_EQ(calls[0].owner, owner) << c.name;
+    }
+    FactsBaseDialog(owner, {"f.fac", true});
+    EXPECT_EQ(std::any_cast<const ResourceOpen&>(calls.back().request).file, "f.fac");
+    EXPECT_TRUE(std::any_cast<const ResourceOpen&>(calls.back().request).existing);
+    TagsDialog(owner, {"t.tag", false});
+    EXPECT_FALSE(std::any_cast<const ResourceOpen&>(calls.back().request).existing);
+    KnowTypeDialog(owner, {"f.typ"});
+    EXPECT_EQ(std::any_cast<const KnowTypeRequest&>(calls.back().request).typesFile, "f.typ");
+
+    // The history length: the project's is shown and replaced by the one given.
+    Project().DatHisLen = 6;
+    DataLength(frame);
+    EXPECT_EQ(std::any_cast<int>(calls.back().request), 6);
+    EXPECT_EQ(Project().DatHisLen, 6);  // left
+    answer = std::optional<int>(25);
+    DataLength(frame);
+    EXPECT_EQ(Project().DatHisLen, 25);
+
+    // The tools: the workspace's settings and tool file in, the settings given out.
+    vs::Ws().Tools.Path = "C:\\old";
+    answer = std::any{};
+    CompileTools(frame);
+    const auto& tools = std::any_cast<const ToolsRequest&>(calls.back().request);
+    EXPECT_EQ(tools.toolFile, vs::ToolFilePath(vs::Ws()));
+    EXPECT_EQ(tools.settings.Path, "C:\\old");
+    EXPECT_EQ(vs::Ws().Tools.Path, "C:\\old");
+    vs::ToolSettings given;
+    given.Path = "C:\\new";
+    answer = std::optional<vs::ToolSettings>(given);
+    CompileTools(frame);
+    EXPECT_EQ(vs::Ws().Tools.Path, "C:\\new");
 }

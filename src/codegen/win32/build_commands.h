@@ -2,9 +2,21 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
-// The modal "Tool_Box" dialog over the tool settings and "toolfile.tol".
+#include "codegen/toolfile.h"
+
+// The Compile Tools dialog on the tool file (its texts replace the four
+// settings when it opens) and the list of utilities it alone keeps: the
+// settings to use from then on, nothing when the file did not open and
+// the dialog was left.
+struct ToolsRequest {
+    std::string toolFile;
+    vs::ToolSettings settings;  // those in use
+};
+std::optional<vs::ToolSettings> ToolsDialog(HWND owner, const ToolsRequest& rq);
+// "Tools": that dialog over the workspace's settings and "toolfile.tol".
 void CompileTools(HWND frame);
 // Writes every source of the open, saved project and starts the compiler
 // utility without waiting. 0 when the sources were written and the utility

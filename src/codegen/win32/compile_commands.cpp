@@ -26,8 +26,6 @@ const char kCasesCaption[] = "Test Cases";
 // instead of holding the workbench.
 constexpr DWORD kCaseMs = 60000;
 
-bool building;  // an Execute waits for its build
-
 void Tell(HWND frame, const std::string& text, const char* caption) {
     VsMessageBox(frame, text.c_str(), caption, MB_OK | MB_ICONWARNING);
 }

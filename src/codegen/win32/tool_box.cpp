@@ -1,5 +1,6 @@
 // The Compile Tools dialog: the four tool settings and the list of known
 // compiler utilities, which lives only in "toolfile.tol" and this dialog.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,7 @@
 #include "core/fileio.h"
 #include "core/fixed.h"
 #include "shell/help.h"
-#include "shell/win32/app.h"
-#include "shell/win32/dlgcolor.h"
+#include "shell/win32/dialogs.h"
 #include "shell/win32/filedlg.h"
 #include "shell/win32/help.h"
 #include "shell/win32/msgbox.h"
@@ -19,6 +19,11 @@
 namespace {
 
 const char kCaption[] = "Compile Tools";
+
+struct ToolBox {
+    ToolsRequest request;
+    std::optional<vs::ToolSettings> result;
+};
 
 // At most 254 characters, as the file's fields hold.
 std::string Field(HWND dlg, int id) {
@@ -47,18 +52,19 @@ void AddUtility(HWND dlg, const std::string& path) {
     SendMessageA(Utilities(dlg), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str()));
 }
 
-// The file's four texts replace the settings in memory. A file that does not
-// open leaves the utility field and list empty.
-void OnInit(HWND dlg) {
-    vs::ToolSettings& t = vs::Ws().Tools;
+// The file's four texts replace the settings, however the dialog ends. A
+// file that does not open leaves the utility field and list empty.
+void OnInit(HWND dlg, ToolBox& box) {
+    vs::ToolSettings t = box.request.settings;
     vs::Bytes b;
-    if (vs::ReadWhole(vs::ToolFilePath(vs::Ws()), b) == 0) {
+    if (vs::ReadWhole(box.request.toolFile, b) == 0) {
         vs::ToolSettings read = t;
         vs::DecodeToolFile(b, read);
         t.Path = read.Path;
         t.Com = read.Com;
         t.P_Com = read.P_Com;
         t.Tool_P = read.Tool_P;
+        box.result = t;
         SetDlgItemTextA(dlg, IDC_TB_UTILITY, t.Com.c_str());
         for (const auto& u : read.Utilities) AddUtility(dlg, u);
     }
@@ -86,17 +92,17 @@ void OnRemove(HWND dlg) {
     SetDlgItemTextA(dlg, IDC_TB_UTILITY, "");
 }
 
-// The settings in memory change even when the file cannot be written; the
-// file then keeps what it held. A utility that does not exist is warned
-// about and kept (it may lie on a drive not there yet).
-void OnOk(HWND dlg) {
+// The settings change even when the file cannot be written; the file then
+// keeps what it held. A utility that does not exist is warned about and
+// kept (it may lie on a drive not there yet).
+void OnOk(HWND dlg, ToolBox& box) {
     vs::ToolSettings t;
     t.Path = Field(dlg, IDC_TB_PATH);
     t.Com = Field(dlg, IDC_TB_UTILITY);
     t.P_Com = Field(dlg, IDC_TB_INCLUDE);
     t.Tool_P = Field(dlg, IDC_TB_TOOLPATH);
     t.Utilities = ListedUtilities(dlg);
-    if (vs::WriteWhole(vs::ToolFilePath(vs::Ws()), vs::EncodeToolFile(t)) != 0)
+    if (vs::WriteWhole(box.request.toolFile, vs::EncodeToolFile(t)) != 0)
         Say(dlg, "Creation Tool file error", kCaption);
     if (UtilityMissing(t.Com))
         VsMessageBox(dlg,
@@ -105,7 +111,7 @@ void OnOk(HWND dlg) {
                          .c_str(),
                      kCaption, MB_OK | MB_ICONWARNING);
     t.Utilities.clear();
-    vs::Ws().Tools = t;
+    box.result = t;
     EndDialog(dlg, IDOK);
 }
 
@@ -113,38 +119,35 @@ void OnHelp(HWND dlg) {
     OpenHelp(dlg, vs::kHelpToolsBox);
 }
 
-INT_PTR CALLBACK ToolDlg(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
-    INT_PTR brush;
-    if (DlgColor(msg, wp, brush)) return brush;
-    switch (msg) {
-        case WM_INITDIALOG:
-            OnInit(dlg);
+INT_PTR OnCommand(HWND dlg, ToolBox& box, int id, int) {
+    switch (id) {
+        case IDC_TB_ADD:
+            OnAdd(dlg);
             return TRUE;
-        case WM_COMMAND:
-            switch (LOWORD(wp)) {
-                case IDC_TB_ADD:
-                    OnAdd(dlg);
-                    return TRUE;
-                case IDC_TB_REMOVE:
-                    OnRemove(dlg);
-                    return TRUE;
-                case IDOK:
-                    OnOk(dlg);
-                    return TRUE;
-                case IDCANCEL:  // also the close box
-                    EndDialog(dlg, IDCANCEL);
-                    return TRUE;
-                case IDC_TB_HELP:
-                    OnHelp(dlg);
-                    return TRUE;
-            }
-            break;
+        case IDC_TB_REMOVE:
+            OnRemove(dlg);
+            return TRUE;
+        case IDOK:
+            OnOk(dlg, box);
+            return TRUE;
+        case IDCANCEL:  // also the close box
+            EndDialog(dlg, IDCANCEL);
+            return TRUE;
+        case IDC_TB_HELP:
+            OnHelp(dlg);
+            return TRUE;
     }
     return FALSE;
 }
 
 }  // namespace
 
+std::optional<vs::ToolSettings> ToolsDialog(HWND owner, const ToolsRequest& rq) {
+    ToolBox box{rq, std::nullopt};
+    return RunDialog("Tool_Box", owner, DialogProc<ToolBox, OnInit, OnCommand>, box);
+}
+
 void CompileTools(HWND frame) {
-    DialogBoxA(hInst, "Tool_Box", frame, ToolDlg);
+    if (auto t = ToolsDialog(frame, {vs::ToolFilePath(vs::Ws()), vs::Ws().Tools}))
+        vs::Ws().Tools = *t;
 }

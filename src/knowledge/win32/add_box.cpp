@@ -108,14 +108,10 @@ INT_PTR OnCommand(HWND dlg, AddBox& b, int id, int) {
     return FALSE;
 }
 
-// Unlike "Cancel", the close box leaves ResName as the caller set it.
-void OnCloseBox(HWND dlg, AddBox&) {
-    EndDialog(dlg, 0);
-}
-
 }  // namespace
 
 void AddResourceDialog(HWND owner, const AddResourceRequest& rq) {
     AddBox box{rq};
-    RunDialog("Add_Box", owner, DialogProc<AddBox, OnInit, OnCommand, OnCloseBox>, box);
+    // Unlike "Cancel", the close box leaves ResName as the caller set it.
+    RunDialog("Add_Box", owner, DialogProc<AddBox, OnInit, OnCommand, EndAtClose<AddBox>>, box);
 }

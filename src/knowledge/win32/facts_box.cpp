@@ -5,23 +5,19 @@
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
 #include "knowledge/factsbase.h"
-#include "shell/win32/app.h"
-#include "shell/win32/dlgcolor.h"
+#include "shell/win32/dialogs.h"
 #include "shell/win32/msgbox.h"
 
 namespace {
 
-// The dialog's state, kept between openings: KnowFileName, KTyp,
-// KTypeFileName, nid. Its messages are owned by the dialog.
-BoxReporter& FactsBoxes() {
-    static BoxReporter boxes;
-    return boxes;
-}
-
-vs::FactsBase& Knw() {
-    static vs::FactsBase kb(FactsBoxes());
-    return kb;
-}
+// One opening: the facts base (KnowFileName, KTyp, KTypeFileName, nid) and
+// its messages, owned by the dialog.
+struct FactsBox {
+    explicit FactsBox(const ResourceOpen& open) : request(open) {}
+    ResourceOpen request;
+    BoxReporter boxes;
+    vs::FactsBase knw{boxes};
+};
 
 using vs::FactForm;
 
@@ -55,23 +51,25 @@ void ShowForm(HWND dlg, const FactForm& f) {
     for (const auto& k : kFields) SetItemText(dlg, k.id, f.*k.text);
 }
 
-void FillTypes(HWND dlg) {
+void FillTypes(HWND dlg, const vs::FactsBase& knw) {
     SendMessageA(Types(dlg), LB_RESETCONTENT, 0, 0);
-    AddRows(Types(dlg), Knw().types);
+    AddRows(Types(dlg), knw.types);
 }
 
-void OnInit(HWND dlg) {
-    FactsBoxes().owner = dlg;
-    Knw().Begin();
-    AddRows(Facts(dlg), Knw().facts);
-    FillTypes(dlg);
-    SetItemText(dlg, IDC_KN_IDENT, vs::FormatInteger(Knw().nid));
+void OnInit(HWND dlg, FactsBox& b) {
+    b.boxes.owner = dlg;
+    b.knw.KnowFileName = b.request.file;
+    b.knw.KTyp = b.request.existing ? 1 : 0;
+    b.knw.Begin();
+    AddRows(Facts(dlg), b.knw.facts);
+    FillTypes(dlg, b.knw);
+    SetItemText(dlg, IDC_KN_IDENT, vs::FormatInteger(b.knw.nid));
 }
 
-void OnShowFact(HWND dlg) {
+void OnShowFact(HWND dlg, const FactsBox& b) {
     FactForm f;
     int row = int(SendMessageA(Facts(dlg), LB_GETCURSEL, 0, 0));
-    if (Knw().Show(row, f)) ShowForm(dlg, f);
+    if (b.knw.Show(row, f)) ShowForm(dlg, f);
 }
 
 void OnPickType(HWND dlg) {
@@ -79,53 +77,53 @@ void OnPickType(HWND dlg) {
     if (row != LB_ERR) SetItemText(dlg, IDC_KN_TYPE, ListRow(Types(dlg), row));
 }
 
-void OnAdd(HWND dlg) {
+void OnAdd(HWND dlg, FactsBox& b) {
     FactForm f = ReadForm(dlg);
-    auto done = Knw().Add(f);
+    auto done = b.knw.Add(f);
     if (done == vs::FactsBase::Added::Stopped) {
         SetItemText(dlg, IDC_KN_IDENT, f.Ident);
         return;
     }
     ShowForm(dlg, f);
     if (done == vs::FactsBase::Added::Modified) {
-        int row = Knw().Knownum;
+        int row = b.knw.Knownum;
         SendMessageA(Facts(dlg), LB_DELETESTRING, row, 0);
-        SendMessageA(Facts(dlg), LB_INSERTSTRING, row, LPARAM(Knw().facts[size_t(row)].c_str()));
+        SendMessageA(Facts(dlg), LB_INSERTSTRING, row, LPARAM(b.knw.facts[size_t(row)].c_str()));
     } else {
-        SendMessageA(Facts(dlg), LB_ADDSTRING, 0, LPARAM(Knw().facts.back().c_str()));
+        SendMessageA(Facts(dlg), LB_ADDSTRING, 0, LPARAM(b.knw.facts.back().c_str()));
     }
 }
 
-void OnRemove(HWND dlg) {
+void OnRemove(HWND dlg, FactsBox& b) {
     int row = int(SendMessageA(Facts(dlg), LB_GETCURSEL, 0, 0));
-    if (row != LB_ERR && Knw().Remove(row)) SendMessageA(Facts(dlg), LB_DELETESTRING, row, 0);
+    if (row != LB_ERR && b.knw.Remove(row)) SendMessageA(Facts(dlg), LB_DELETESTRING, row, 0);
 }
 
-void OnAddType(HWND dlg) {
-    Knw().DeriveTypesPath();
-    KnowTypeDialog(nullptr, Knw().KTypeFileName);
-    FactsBoxes().owner = dlg;
-    Knw().LoadTypes();
-    FillTypes(dlg);
+void OnAddType(HWND dlg, FactsBox& b) {
+    b.knw.DeriveTypesPath();
+    KnowTypeDialog(nullptr, {b.knw.KTypeFileName});
+    b.boxes.owner = dlg;
+    b.knw.LoadTypes();
+    FillTypes(dlg, b.knw);
 }
 
-INT_PTR OnCommand(HWND dlg, int id, int code) {
+INT_PTR OnCommand(HWND dlg, FactsBox& b, int id, int code) {
     switch (id) {
         case IDC_KN_FACTS:
-            if (code == LBN_DBLCLK) OnShowFact(dlg);
+            if (code == LBN_DBLCLK) OnShowFact(dlg, b);
             return TRUE;
         case IDC_KN_TYPES:
             // A click is enough: Add needs the type in its field.
             if (code == LBN_SELCHANGE || code == LBN_DBLCLK) OnPickType(dlg);
             return TRUE;
         case IDOK:
-            OnAdd(dlg);
+            OnAdd(dlg, b);
             return TRUE;
         case IDC_KN_REMOVE:
-            OnRemove(dlg);
+            OnRemove(dlg, b);
             return TRUE;
         case IDC_KN_ADDTYPE:
-            OnAddType(dlg);
+            OnAddType(dlg, b);
             return TRUE;
         case IDC_KN_CLOSE:
         case IDCANCEL:
@@ -137,21 +135,7 @@ INT_PTR OnCommand(HWND dlg, int id, int code) {
 
 }  // namespace
 
-static INT_PTR CALLBACK KnowledgeNew(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
-    INT_PTR brush;
-    if (DlgColor(msg, wp, brush)) return brush;
-    switch (msg) {
-        case WM_INITDIALOG:
-            OnInit(dlg);
-            return TRUE;
-        case WM_COMMAND:
-            return OnCommand(dlg, LOWORD(wp), HIWORD(wp));
-    }
-    return FALSE;
-}
-
-void FactsBaseDialog(HWND owner, const std::string& file, int ktyp) {
-    Knw().KnowFileName = file;
-    Knw().KTyp = ktyp;
-    DialogBoxA(hInst, "KNOWLEDGE_BOX", owner, KnowledgeNew);
+void FactsBaseDialog(HWND owner, const ResourceOpen& open) {
+    FactsBox box{open};
+    RunDialog("KNOWLEDGE_BOX", owner, DialogProc<FactsBox, OnInit, OnCommand>, box);
 }

@@ -5,17 +5,24 @@
 #include "knowledge/win32/dlg_helpers.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
-#include "shell/win32/app.h"
-#include "shell/win32/dlgcolor.h"
+#include "shell/win32/dialogs.h"
 #include "shell/win32/msgbox.h"
 #include "shell/win32/objects.h"
 
 namespace {
 
+struct HistoryBox {
+    int request;  // the length shown
+    std::optional<int> result;
+};
+
+void OnInit(HWND dlg, HistoryBox& b) {
+    SetItemText(dlg, IDC_HL_LEN, vs::FormatInteger(b.request));
+}
+
 // A length the built program cannot hold is refused and the dialog stays
-// open on it; the project keeps its value. The project does not count as
-// modified by it.
-void OnOk(HWND dlg) {
+// open on it.
+void OnOk(HWND dlg, HistoryBox& b) {
     auto len = vs::ReadHistoryLength(ItemText(dlg, IDC_HL_LEN, vs::kHistoryChars));
     if (!len) {
         VsMessageBox(dlg, "The history length must be a whole number from 1 to 10000.",
@@ -25,33 +32,31 @@ void OnOk(HWND dlg) {
         SetFocus(edit);
         return;
     }
-    Project().DatHisLen = *len;
+    b.result = *len;
     EndDialog(dlg, 0);
 }
 
-INT_PTR CALLBACK HistoryDlg(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
-    INT_PTR brush;
-    if (DlgColor(msg, wp, brush)) return brush;
-    switch (msg) {
-        case WM_INITDIALOG:
-            SetItemText(dlg, IDC_HL_LEN, vs::FormatInteger(Project().DatHisLen));
+INT_PTR OnCommand(HWND dlg, HistoryBox& b, int id, int) {
+    switch (id) {
+        case IDOK:
+            OnOk(dlg, b);
             return TRUE;
-        case WM_COMMAND:
-            switch (LOWORD(wp)) {
-                case IDOK:
-                    OnOk(dlg);
-                    return TRUE;
-                case IDCANCEL:  // also the close box
-                    EndDialog(dlg, 0);
-                    return TRUE;
-            }
-            break;
+        case IDCANCEL:  // also the close box
+            EndDialog(dlg, 0);
+            return TRUE;
     }
     return FALSE;
 }
 
 }  // namespace
 
+std::optional<int> HistoryLengthDialog(HWND owner, int length) {
+    HistoryBox box{length, std::nullopt};
+    return RunDialog("HL_BOX", owner, DialogProc<HistoryBox, OnInit, OnCommand>, box);
+}
+
+// A length refused or left keeps the project's value. The project does not
+// count as modified by it.
 void DataLength(HWND frame) {
-    DialogBoxA(hInst, "HL_BOX", frame, HistoryDlg);
+    if (auto len = HistoryLengthDialog(frame, Project().DatHisLen)) Project().DatHisLen = *len;
 }

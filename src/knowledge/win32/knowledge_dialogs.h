@@ -8,10 +8,19 @@
 #include <string>
 
 // Each runs its dialog modally with that owner (null: none).
-// Facts Base on that file: ktyp 0 for a new facts base, 1 for one opened.
-void FactsBaseDialog(HWND owner, const std::string& file, int ktyp);
+// The file a resource dialog edits: a new one (emptied, or named when it is
+// first written) or one that exists.
+struct ResourceOpen {
+    std::string file;
+    bool existing;
+};
+// Facts Base on that file.
+void FactsBaseDialog(HWND owner, const ResourceOpen& open);
 // Knowledge Type on that types file.
-void KnowTypeDialog(HWND owner, const std::string& typesFile);
+struct KnowTypeRequest {
+    std::string typesFile;
+};
+void KnowTypeDialog(HWND owner, const KnowTypeRequest& rq);
 // Add Resource: the facts of the open system's facts base (KnowName), or
 // the results of a results file for the project, whose ResName and
 // OldResAux are prepared.
@@ -21,10 +30,9 @@ struct AddResourceRequest {
     std::string resultsFile;  // Results: the file they come from
 };
 void AddResourceDialog(HWND owner, const AddResourceRequest& rq);
-// Tags on that file: type 0 new, 1 open.
-void TagsDialog(HWND owner, const std::string& file, int type);
-// Results on that file: type 0 new, 1 open.
-void ResultsDialog(HWND owner, const std::string& file, int type);
+// Tags, and Results, on that file.
+void TagsDialog(HWND owner, const ResourceOpen& open);
+void ResultsDialog(HWND owner, const ResourceOpen& open);
 // Result/Opposite: pairs of the results of that file for the open system.
 struct OppositesRequest {
     std::string resultsFile;
@@ -32,10 +40,7 @@ struct OppositesRequest {
 void OppositesDialog(HWND owner, const OppositesRequest& rq);
 // DDE items of that file: a new one (never saved: its name is asked for on
 // "Close") or one read from the file. The file written, when one was.
-struct DdeOpen {
-    std::string file;
-    bool existing;
-};
+using DdeOpen = ResourceOpen;
 std::optional<std::string> DdeDialog(HWND owner, const DdeOpen& open);
 // Local Vars: expects an open system whose GetVarName has run.
 void LocalVarsDialog(HWND owner);
@@ -54,5 +59,8 @@ void OpenResource(HWND frame);
 // "DD&E Comunication": "New Item" and "Load Item".
 void NewDDE(HWND frame);
 void LoadDDE(HWND frame);
+// History Length, showing that length: the length given on "OK", nothing
+// when the dialog was left.
+std::optional<int> HistoryLengthDialog(HWND owner, int length);
 // "Set Value History Length": the project object's, open or not.
 void DataLength(HWND frame);

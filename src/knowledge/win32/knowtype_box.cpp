@@ -7,14 +7,14 @@
 #include "shell/win32/msgbox.h"
 #include "knowledge/win32/knowledge_dialogs.h"
 #include "knowledge/win32/knowledge_ids.h"
-#include "shell/win32/app.h"
+#include "shell/win32/dialogs.h"
 #include "shell/win32/objects.h"
 
 namespace {
 
 struct TypeBox {
-    explicit TypeBox(const std::string& file) : typesFile(file) {}
-    std::string typesFile;
+    explicit TypeBox(const KnowTypeRequest& rq) : request(rq) {}
+    KnowTypeRequest request;
     int KTypemod = 0;   // the list has changed
     BoxReporter boxes;  // owned by the dialog
 };
@@ -26,8 +26,8 @@ HWND List(HWND dlg) {
 void OnInit(HWND dlg, TypeBox& b) {
     b.boxes.owner = dlg;
     b.KTypemod = 0;
-    CreateIfMissing(b.typesFile);
-    AddRows(List(dlg), vs::ReadNameFile(b.typesFile));
+    CreateIfMissing(b.request.typesFile);
+    AddRows(List(dlg), vs::ReadNameFile(b.request.typesFile));
 }
 
 void OnAdd(HWND dlg, TypeBox& b) {
@@ -56,7 +56,7 @@ void OnRemove(HWND dlg, TypeBox& b) {
 void OnClose(HWND dlg, TypeBox& b) {
     if (b.KTypemod == 1) {
         b.KTypemod = 0;
-        const std::string& path = b.typesFile;
+        const std::string& path = b.request.typesFile;
         if (int err = vs::WriteNameFile(path, ListRows(List(dlg))))
             vs::ReportWriteFail(b.boxes, path, err);
     }
@@ -80,8 +80,7 @@ INT_PTR OnCommand(HWND dlg, TypeBox& b, int id, int) {
 
 }  // namespace
 
-void KnowTypeDialog(HWND owner, const std::string& file) {
-    TypeBox box(file);
-    DialogBoxParamA(hInst, "KNOWTYPE_BOX", owner, DialogProc<TypeBox, OnInit, OnCommand>,
-                    LPARAM(&box));
+void KnowTypeDialog(HWND owner, const KnowTypeRequest& rq) {
+    TypeBox box{rq};
+    RunDialog("KNOWTYPE_BOX", owner, DialogProc<TypeBox, OnInit, OnCommand>, box);
 }

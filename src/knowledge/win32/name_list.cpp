@@ -8,7 +8,7 @@
 #include "knowledge/win32/dlg_helpers.h"
 #include "shell/win32/msgbox.h"
 #include "knowledge/win32/knowledge_ids.h"
-#include "shell/win32/app.h"
+#include "shell/win32/dialogs.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ HWND List(HWND dlg) {
 void OnInit(HWND dlg, NameList& k) {
     k.boxes.owner = dlg;
     k.mod = 0;
-    if (k.type != 1) return;
+    if (!k.request.existing) return;
     CreateIfMissing(k.fileName);
     AddRows(List(dlg), vs::ReadNameFile(k.fileName));
 }
@@ -90,5 +90,5 @@ INT_PTR OnCommand(HWND dlg, NameList& k, int id, int) {
 }  // namespace
 
 void RunNameList(HWND owner, const char* name, NameList& list) {
-    DialogBoxParamA(hInst, name, owner, DialogProc<NameList, OnInit, OnCommand>, LPARAM(&list));
+    RunDialog(name, owner, DialogProc<NameList, OnInit, OnCommand>, list);
 }

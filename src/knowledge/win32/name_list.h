@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "knowledge/win32/knowledge_dialogs.h"
 #include "shell/win32/filedlg.h"
 #include "shell/win32/msgbox.h"
 
@@ -21,14 +22,15 @@ struct NameListKind {
 
 // The dialog's state (DialogState) for one opening.
 struct NameList {
-    NameList(const NameListKind& kind, const std::string& file, int type)
-        : kind(kind), fileName(file), type(type) {}
+    NameList(const NameListKind& kind, const ResourceOpen& open)
+        : kind(kind), request(open), fileName(open.file) {}
     const NameListKind& kind;
+    ResourceOpen request;
     std::string fileName;  // Save As on "Close" may rename it
-    int type;              // 0 new, 1 open
     int mod = 0;
     BoxReporter boxes;
 };
 
-// Runs the dialog template of that name modally on the list.
+// Runs the dialog template of that name modally on the list (a test answers
+// it by that name, with the request).
 void RunNameList(HWND owner, const char* name, NameList& list);

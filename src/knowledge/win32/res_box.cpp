@@ -21,7 +21,7 @@ const NameListKind& Results() {
 
 }  // namespace
 
-void ResultsDialog(HWND owner, const std::string& file, int type) {
-    NameList list{Results(), file, type};
+void ResultsDialog(HWND owner, const ResourceOpen& open) {
+    NameList list{Results(), open};
     RunNameList(owner, "RES_BOX", list);
 }

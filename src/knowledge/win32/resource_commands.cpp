@@ -11,15 +11,15 @@ void NewKnowledge(HWND frame) {
     if (SaveDlg({{"Facts Base Resource (*.fac)", "*.fac"}, {" All Files (*.*)", "*.*"}},
                 "Save Facts Base As...", ".fac", name, OFN_OVERWRITEPROMPT) != 0)
         return;
-    FactsBaseDialog(frame, name, 0);
+    FactsBaseDialog(frame, {name, false});
 }
 
 void NewTag(HWND frame) {
-    TagsDialog(frame, "untitled.tag", 0);
+    TagsDialog(frame, {"untitled.tag", false});
 }
 
 void NewResult(HWND frame) {
-    ResultsDialog(frame, "untitled.rst", 0);
+    ResultsDialog(frame, {"untitled.rst", false});
 }
 
 void OpenResource(HWND frame) {
@@ -32,13 +32,13 @@ void OpenResource(HWND frame) {
         return;
     switch (vs::KindOfResource(name)) {
         case vs::ResourceKind::Tags:
-            TagsDialog(frame, name, 1);
+            TagsDialog(frame, {name, true});
             break;
         case vs::ResourceKind::Results:
-            ResultsDialog(frame, name, 1);
+            ResultsDialog(frame, {name, true});
             break;
         case vs::ResourceKind::Facts:
-            FactsBaseDialog(frame, name, 1);
+            FactsBaseDialog(frame, {name, true});
             break;
         case vs::ResourceKind::None:
             break;

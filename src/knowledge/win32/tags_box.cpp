@@ -21,7 +21,7 @@ const NameListKind& Tags() {
 
 }  // namespace
 
-void TagsDialog(HWND owner, const std::string& file, int type) {
-    NameList list{Tags(), file, type};
+void TagsDialog(HWND owner, const ResourceOpen& open) {
+    NameList list{Tags(), open};
     RunNameList(owner, "TAGS_BOX", list);
 }

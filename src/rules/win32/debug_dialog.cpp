@@ -8,7 +8,7 @@
 #include "rules/win32/commands.h"
 #include "rules/win32/rules_ids.h"
 #include "shell/win32/app.h"
-#include "shell/win32/dlgcolor.h"
+#include "shell/win32/dialogs.h"
 #include "shell/win32/findingrows.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/msgbox.h"
@@ -113,11 +113,15 @@ class ListSink : public vs::CheckSink {
     FindingRows places_;          // where each line points
 };
 
-void RunCheck(HWND dlg) {
+struct CheckBox {
+    CheckRequest request;
+};
+
+void RunCheck(HWND dlg, const CheckRequest& rq) {
     Pacer pacer;
-    ListSink lines(hMessage, pacer);
+    ListSink lines(rq.messages, pacer);
     DialogProgress progress(dlg, pacer);
-    const int rc = vs::CheckProject(vs::FilesOf(Project()), lines, progress);
+    const int rc = vs::CheckProject(rq.files, lines, progress);
     lines.Flush();
     if (rc != 0) {
         // The dialog stays open: "Ok" starts a new run on the same list.
@@ -128,10 +132,13 @@ void RunCheck(HWND dlg) {
     EndDialog(dlg, 0);
 }
 
-INT_PTR OnCommand(HWND dlg, int id) {
+// Nothing is done when the dialog opens: its fields stay empty until "Ok".
+void OnInit(HWND, CheckBox&) {}
+
+INT_PTR OnCommand(HWND dlg, CheckBox& b, int id, int) {
     switch (id) {
         case IDC_DB_OK:
-            RunCheck(dlg);
+            RunCheck(dlg, b.request);
             return TRUE;
         case IDCANCEL:
             EndDialog(dlg, 0);
@@ -142,20 +149,10 @@ INT_PTR OnCommand(HWND dlg, int id) {
 
 }  // namespace
 
-// Nothing is done when the dialog opens: its fields stay empty until "Ok".
-INT_PTR CALLBACK InfoBox(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
-    INT_PTR color;
-    if (DlgColor(msg, wp, color)) return color;
-    switch (msg) {
-        case WM_INITDIALOG:
-            return TRUE;
-        case WM_COMMAND:
-            return OnCommand(dlg, LOWORD(wp));
-        case WM_CLOSE:
-            EndDialog(dlg, 0);
-            return TRUE;
-    }
-    return FALSE;
+void CheckDialog(HWND owner, const CheckRequest& rq) {
+    CheckBox box{rq};
+    RunDialog("Debug_Box", owner, DialogProc<CheckBox, OnInit, OnCommand, EndAtClose<CheckBox>>,
+              box);
 }
 
 void DebugVORN(HWND frame) {
@@ -170,5 +167,5 @@ void DebugVORN(HWND frame) {
         DestroyMdiCh(hMessage);
     }
     hMessage = CrearMdiCh("Message", "Debug Errors");
-    DialogBoxA(hInst, "Debug_Box", frame, InfoBox);
+    CheckDialog(frame, {vs::FilesOf(Project()), hMessage});
 }

@@ -1,6 +1,6 @@
 // "Rules": the rule editor "Rule_Box", floating beside its rules text window
 // and owned by the frame, and the command that opens both.
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "core/fileio.h"
@@ -10,7 +10,6 @@
 #include "rules/win32/rules_ids.h"
 #include "shell/win32/app.h"
 #include "shell/win32/dialogs.h"
-#include "shell/win32/dlgcolor.h"
 #include "shell/win32/editor.h"
 #include "shell/win32/filedlg.h"
 #include "shell/win32/listbox_lines.h"
@@ -44,10 +43,15 @@ struct RuleBox {
     vs::RuleEditor ed;
 };
 
-HWND openBox = nullptr;  // the rule editor's dialog while it is open
+// The dialog's state: its rules text window, and the editor built on it
+// when the dialog opens.
+struct RuleStart {
+    RuleBoxRequest request;
+    std::optional<RuleBox> box;
+};
 
 RuleBox& Box(HWND dlg) {
-    return *reinterpret_cast<RuleBox*>(GetWindowLongPtrA(dlg, DWLP_USER));
+    return *reinterpret_cast<RuleStart*>(GetWindowLongPtrA(dlg, DWLP_USER))->box;
 }
 
 void ShowRuleText(RuleBox& b, const std::string& text) {
@@ -131,14 +135,16 @@ void PlaceBeside(HWND dlg, HWND text) {
     SetWindowPos(dlg, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void OnInit(HWND dlg) {
-    openBox = dlg;
+void OnInit(HWND dlg, RuleStart& s) {
+    s.box.emplace(dlg, s.request.window);
+    hRuleBox = dlg;
     // Owned by the frame, so that it stays above it, yet modeless to the
     // user: the rules are typed in the frame meanwhile.
     if (HWND owner = GetWindow(dlg, GW_OWNER)) EnableWindow(owner, TRUE);
-    Follow(Box(dlg), Box(dlg).text.Window());
-    PlaceBeside(dlg, Box(dlg).text.Window());
-    Box(dlg).ed.Begin();
+    RuleBox& b = *s.box;
+    Follow(b, b.text.Window());
+    PlaceBeside(dlg, b.text.Window());
+    b.ed.Begin();
     vs::Ws().EditRule = 1;
 }
 
@@ -248,61 +254,38 @@ const struct {
     {IDM_RB_OPENTAGS, OnOpenTags}, {IDM_RB_CLOSETAGS, OnCloseTags},
 };
 
-INT_PTR OnCommand(HWND dlg, int id, int code) {
+INT_PTR OnCommand(HWND, RuleStart& s, int id, int code) {
     if (id == IDC_RB_TAGS) {
-        if (code == LBN_DBLCLK) OnTag(Box(dlg));
+        if (code == LBN_DBLCLK) OnTag(*s.box);
         return TRUE;
     }
     for (const auto& c : kCommands) {
         if (c.id != id) continue;
-        c.run(Box(dlg));
+        c.run(*s.box);
         return TRUE;
     }
     return FALSE;
 }
 
-// Handed to the dialog: its rules text window, and the editor it builds.
-struct Start {
-    HWND window;
-    std::unique_ptr<RuleBox> box;
-};
-
-INT_PTR CALLBACK RuleDlg(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
-    INT_PTR brush;
-    if (DlgColor(msg, wp, brush)) return brush;
-    switch (msg) {
-        case WM_INITDIALOG: {
-            auto* s = reinterpret_cast<Start*>(lp);
-            s->box = std::make_unique<RuleBox>(dlg, s->window);
-            SetWindowLongPtrA(dlg, DWLP_USER, LONG_PTR(s->box.get()));
-            OnInit(dlg);
-            return TRUE;
-        }
-        case WM_COMMAND:
-            return OnCommand(dlg, LOWORD(wp), HIWORD(wp));
-        case WM_CLOSE:
-            OnClose(Box(dlg));
-            return TRUE;
-        case WM_DESTROY:
-            openBox = nullptr;
-            return TRUE;
-    }
-    return FALSE;
+void OnCloseBox(HWND, RuleStart& s) {
+    OnClose(*s.box);
 }
 
-// The open editor and its rules text window, forward and restored.
+// The open editor and its rules text window, forward and restored. The
+// handle is let go when the dialog's run returns: a window gone before has
+// nothing to bring.
 void BringForward() {
-    if (HWND w = Box(openBox).text.Window()) RestoreMdiCh(w);
-    if (IsIconic(openBox)) ShowWindow(openBox, SW_RESTORE);
-    SetWindowPos(openBox, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    SetActiveWindow(openBox);
+    if (!IsWindow(hRuleBox)) return;
+    if (HWND w = Box(hRuleBox).text.Window()) RestoreMdiCh(w);
+    if (IsIconic(hRuleBox)) ShowWindow(hRuleBox, SW_RESTORE);
+    SetWindowPos(hRuleBox, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetActiveWindow(hRuleBox);
 }
 
 }  // namespace
 
 void RuleBoxDialog(HWND owner) {
-    if (HookedDialog("Rule_Box", owner, {})) return;
-    if (openBox) {
+    if (hRuleBox) {
         BringForward();
         return;
     }
@@ -311,18 +294,18 @@ void RuleBoxDialog(HWND owner) {
         vs::Ws().EditRule = 0;  // no rules text window: no rule editor
         return;
     }
-    Start s{window, nullptr};
-    DialogBoxParamA(hInst, "Rule_Box", owner, RuleDlg, LPARAM(&s));
+    RuleStart s{{window}, std::nullopt};
+    RunDialog("Rule_Box", owner, DialogProc<RuleStart, OnInit, OnCommand, OnCloseBox>, s);
     // However the dialog ended, the editor commands work again.
     vs::Ws().EditRule = 0;
-    openBox = nullptr;
+    hRuleBox = nullptr;
     hRulesText = nullptr;
 }
 
 void Rules(HWND frame) {
     if (vs::Ws().EditRule == 1) {
         // One editor at a time: show the one that is open.
-        if (openBox) BringForward();
+        if (hRuleBox) BringForward();
         return;
     }
     // The other windows stay as they are: nobody asked to close them.

@@ -60,6 +60,13 @@ INT_PTR CALLBACK DialogProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     return FALSE;
 }
 
+// The close box's handler of a dialog that ends there at once, whatever its
+// cancel button does.
+template <class State>
+void EndAtClose(HWND dlg, State&) {
+    EndDialog(dlg, 0);
+}
+
 // Runs the template of that name modally with state as its DialogState.
 void RunDialogTemplate(const char* name, HWND owner, DLGPROC proc, void* state);
 

@@ -13,7 +13,7 @@
 #include "rules/win32/commands.h"
 #include "shell/win32/app.h"
 #include "shell/win32/childwnd.h"
-#include "shell/win32/dlgcolor.h"
+#include "shell/win32/dialogs.h"
 #include "shell/win32/editor.h"
 #include "shell/win32/findmarks.h"
 #include "shell/win32/frame.h"
@@ -292,20 +292,14 @@ LRESULT CALLBACK WindowFunc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return DefFrameProcA(w, hMdiC, msg, wp, lp);
 }
 
-INT_PTR CALLBACK AboutDlg(HWND d, UINT msg, WPARAM wp, LPARAM) {
-    INT_PTR brush;
-    if (DlgColor(msg, wp, brush)) return brush;
-    switch (msg) {
-        case WM_INITDIALOG:
-            return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wp) == IDOK) EndDialog(d, 0);
-            return TRUE;
-        case WM_CLOSE:
-            EndDialog(d, 0);
-            return TRUE;
-    }
-    return FALSE;
+// The About box has nothing to keep; Escape does not close it.
+struct AboutBox {};
+
+void OnAboutInit(HWND, AboutBox&) {}
+
+INT_PTR OnAboutCommand(HWND d, AboutBox&, int id, int) {
+    if (id == IDOK) EndDialog(d, 0);
+    return TRUE;
 }
 
 }  // namespace
@@ -468,7 +462,9 @@ void ExitVornStudio(HWND frame) {
 }
 
 void AboutVornStudio(HWND frame) {
-    DialogBoxA(hInst, "About", frame, AboutDlg);
+    AboutBox box;
+    RunDialog("About", frame,
+              DialogProc<AboutBox, OnAboutInit, OnAboutCommand, EndAtClose<AboutBox>>, box);
 }
 
 void ContentsHelp(HWND w) {

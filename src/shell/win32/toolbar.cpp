@@ -22,8 +22,15 @@ const ToolButton kButtons[] = {
     {17, 215, IDB_EXECUTE, IDB_EXECUTE_DOWN, IDM_EXECUTE},
 };
 
-// The sixteen pictures, by bitmap id (8 to 24; 12 is not used).
-HBITMAP pictures[IDB_LAST + 1];
+// The sixteen pictures, by bitmap id (8 to 24; 12 is not used): the
+// toolbar's own, kept with its window from its creation to its end.
+struct Pictures {
+    HBITMAP of[IDB_LAST + 1] = {};
+};
+
+Pictures* PicturesOf(HWND toolbar) {
+    return reinterpret_cast<Pictures*>(GetWindowLongPtrA(toolbar, GWLP_USERDATA));
+}
 
 const ToolButton* Find(int id) {
     for (const auto& b : kButtons)
@@ -35,17 +42,21 @@ void OnCreate(HWND w) {
     for (const auto& b : kButtons)
         CreateWindowA("BUTTON", nullptr, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, b.x, 0,
                       kToolButtonSize, kToolButtonSize, w, HMENU(INT_PTR(b.id)), hInst, nullptr);
+    auto* pictures = new Pictures;
+    SetWindowLongPtrA(w, GWLP_USERDATA, LONG_PTR(pictures));
     for (const auto& b : kButtons)
         for (int id : {b.up, b.pressed})
-            pictures[id] = HBITMAP(LoadImageA(hInst, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0));
+            pictures->of[id] =
+                HBITMAP(LoadImageA(hInst, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, 0));
 }
 
 // The pressed picture while the button is held, else the picture at rest,
 // stretched onto the button.
-BOOL OnDrawItem(const DRAWITEMSTRUCT& d) {
+BOOL OnDrawItem(HWND w, const DRAWITEMSTRUCT& d) {
     const ToolButton* b = Find(int(d.CtlID));
-    if (!b) return FALSE;
-    HBITMAP pic = pictures[(d.itemState & ODS_SELECTED) ? b->pressed : b->up];
+    const Pictures* pictures = PicturesOf(w);
+    if (!b || !pictures) return FALSE;
+    HBITMAP pic = pictures->of[(d.itemState & ODS_SELECTED) ? b->pressed : b->up];
     HDC mem = CreateCompatibleDC(d.hDC);
     HGDIOBJ old = SelectObject(mem, pic);
     // Whole rows and columns rather than blended ones: the 16 colours stay.
@@ -85,9 +96,11 @@ bool CommonControls() {
 void OnDestroy(HWND w) {
     if (hTips) DestroyWindow(hTips);
     hTips = nullptr;
-    for (HBITMAP& pic : pictures) {
-        if (pic) DeleteObject(pic);
-        pic = nullptr;
+    if (Pictures* pictures = PicturesOf(w)) {
+        for (HBITMAP pic : pictures->of)
+            if (pic) DeleteObject(pic);
+        SetWindowLongPtrA(w, GWLP_USERDATA, 0);
+        delete pictures;
     }
     if (HWND first = GetDlgItem(w, kButtons[0].id)) DestroyWindow(first);
 }
@@ -123,7 +136,7 @@ LRESULT CALLBACK ToolbarWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             OnCreate(w);
             return 0;
         case WM_DRAWITEM:
-            return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+            return OnDrawItem(w, *reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
         case WM_COMMAND:
             // The frame learns from the sender that a button asked (the
             // compile button reports no failure).
