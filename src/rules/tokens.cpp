@@ -5,89 +5,15 @@
 #include <cstddef>
 #include <cstring>
 
+#include "core/cnames.h"
+
 namespace vs {
 
 namespace {
 
-constexpr std::string_view kRuleWords[] = {
+constexpr std::array<std::string_view, 15> kRuleWords = {
     "Rule",  "EndRule",  "ForAll", "EndForAll", "If",   "EndIf", "IfOr",      "EndIfOr",
     "IfXor", "EndIfXor", "IfAny",  "EndIfAny",  "Then", "Else",  "Otherwise",
-};
-
-constexpr std::string_view kCppWords[] = {
-    "alignas",
-    "alignof",
-    "and",
-    "asm",
-    "auto",
-    "bool",
-    "break",
-    "case",
-    "catch",
-    "char",
-    "class",
-    "const",
-    "constexpr",
-    "const_cast",
-    "continue",
-    "decltype",
-    "default",
-    "delete",
-    "do",
-    "double",
-    "dynamic_cast",
-    "else",
-    "enum",
-    "explicit",
-    "extern",
-    "false",
-    "float",
-    "for",
-    "friend",
-    "goto",
-    "if",
-    "inline",
-    "int",
-    "long",
-    "mutable",
-    "namespace",
-    "new",
-    "noexcept",
-    "not",
-    "nullptr",
-    "operator",
-    "or",
-    "private",
-    "protected",
-    "public",
-    "register",
-    "reinterpret_cast",
-    "return",
-    "short",
-    "signed",
-    "sizeof",
-    "static",
-    "static_assert",
-    "static_cast",
-    "struct",
-    "switch",
-    "template",
-    "this",
-    "throw",
-    "true",
-    "try",
-    "typedef",
-    "typeid",
-    "typename",
-    "union",
-    "unsigned",
-    "using",
-    "virtual",
-    "void",
-    "volatile",
-    "wchar_t",
-    "while",
-    "xor",
 };
 
 // Open addressing over a hash of the length and three characters: a word
@@ -95,7 +21,7 @@ constexpr std::string_view kCppWords[] = {
 class WordTable {
   public:
     template <size_t N>
-    constexpr explicit WordTable(const std::string_view (&words)[N]) : slots_{} {
+    constexpr explicit WordTable(const std::array<std::string_view, N>& words) : slots_{} {
         for (auto& s : slots_) s.index = -1;
         for (size_t i = 0; i < N; ++i) {
             size_t h = Hash(words[i]);
@@ -158,14 +84,14 @@ class WordTable {
 constexpr bool CapitalsApart() {
     for (std::string_view w : kRuleWords)
         if (!(w[0] >= 'A' && w[0] <= 'Z')) return false;
-    for (std::string_view w : kCppWords)
+    for (std::string_view w : kCppKeywords)
         if (w[0] >= 'A' && w[0] <= 'Z') return false;
     return true;
 }
 static_assert(CapitalsApart(), "the lexer looks a word up in one table by its first letter");
 
 constexpr WordTable kRuleTable(kRuleWords);
-constexpr WordTable kCppTable(kCppWords);
+constexpr WordTable kCppTable(kCppKeywords);
 const WordTable& RuleTable() {
     return kRuleTable;
 }
