@@ -12,7 +12,8 @@
 
 namespace vs {
 
-bool ReadDeepProject(const ProjectFiles& pro, DeepProject& out, std::string* failedSystem) {
+bool ReadDeepProject(const ProjectFiles& pro, DeepProject& out, std::string* failedSystem,
+                     RulesRead read) {
     out = DeepProject{};
     out.file = pro.VORNName;
     Bytes b;
@@ -28,7 +29,10 @@ bool ReadDeepProject(const ProjectFiles& pro, DeepProject& out, std::string* fai
         DeepSystem s;
         s.file = path;
         s.rulesFile = lse.RuleName;
-        s.rulesRead = std::make_shared<const FileText>(lse.RuleName);
+        if (read == RulesRead::Mapped)
+            s.rulesRead = std::make_shared<const FileText>(lse.RuleName);
+        else
+            s.rules = ReadText(lse.RuleName);
         s.header = ReadText(lse.HeaderName);
         for (const Dat& d : lse.Facts) s.facts.push_back(d.Name);
         s.opposites = lse.Opposites;

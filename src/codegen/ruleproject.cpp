@@ -101,12 +101,11 @@ void CheckDeep(const std::string& path, const std::string& text, const RuleProje
     ProjectDoc pro;
     if (OpenProjectDoc(FitField(p.project), pro) != 0) return;
     DeepProject dp;
-    if (!ReadDeepProject(FilesOf(pro), dp)) return;
+    if (!ReadDeepProject(FilesOf(pro), dp, nullptr, RulesRead::Copied)) return;
     const DeepSystem* mine = nullptr;
     for (DeepSystem& s : dp.systems)
         if (SamePath(s.file, HostPath(p.system)) && SamePath(s.rulesFile, path)) {
-            s.rules = text;
-            s.rulesRead.reset();  // the editor's text, not the file's
+            s.rules = text;  // the editor's text, not the file's
             mine = &s;
         }
     if (!mine) return;
