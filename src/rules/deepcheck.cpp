@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/certainty.h"
 #include "core/fileio.h"
 #include "rules/tokens.h"
 
@@ -21,19 +22,10 @@ namespace vs {
 
 namespace {
 
-// Names every rule may use besides the project's own: the runtime's, the
-// certainty words, and standard names that are no calls (calls and types
-// are never taken for unknown names).
+// Names every rule may use besides the project's own and the certainty
+// words: the runtime's, and standard names that are no calls (calls and
+// types are never taken for unknown names).
 constexpr std::string_view kKnownNames[] = {
-    "FULL",
-    "VERYHIGH",
-    "HIGH",
-    "NOTVERYHIGH",
-    "NORMAL",
-    "NOTVERYLOW",
-    "LOW",
-    "VERYLOW",
-    "NULL",
     "PF",
     "DDEinfo",
     "Items",
@@ -79,9 +71,6 @@ constexpr std::string_view kKnownNames[] = {
     "__func__",
 };
 
-constexpr std::string_view kCertaintyWord[] = {
-    "NULL", "VERYLOW", "LOW", "NOTVERYLOW", "NORMAL", "NOTVERYHIGH", "HIGH", "VERYHIGH", "FULL"};
-
 // The value of a certainty word, a number or true/false; -1 for anything else.
 double ConstantValue(std::string_view text, TokenKind kind) {
     if (kind == TokenKind::Number) {
@@ -93,9 +82,7 @@ double ConstantValue(std::string_view text, TokenKind kind) {
     }
     if (text == "true") return 1;
     if (text == "false") return 0;
-    for (int i = 0; i < 9; ++i)
-        if (text == kCertaintyWord[i]) return i / 8.0;
-    return -1;
+    return CertaintyOfWord(text);
 }
 
 enum NameKind : uint8_t { kUnknown, kFact, kResult, kLocal, kKnown, kEveryFact };
@@ -550,6 +537,7 @@ class Checker {
         std::unordered_set<std::string_view> declared = outsideNames_;
         NamesOf(s.header, declared);
         for (std::string_view n : kKnownNames) names_[n] = Name{kKnown};
+        for (const CertaintyWord& w : kCertaintyWords) names_[w.name] = Name{kKnown};
         names_["PF"] = Name{kEveryFact};
         for (std::string_view n : declared) names_[n] = Name{kKnown};
         for (const DeepSystem& o : pro_.systems) {
