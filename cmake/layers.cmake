@@ -2,7 +2,8 @@
 # every library has all of src/ on its include path, so a type, constant or
 # inline function of a higher layer could still come in through a header.
 # Each library's files (its sources and the headers beside them) may include
-# only headers of that library and of the libraries it depends on.
+# only headers of that library and of the libraries it depends on; and each
+# folder only what its layer may use (below).
 #
 # vs_layer_library(NAME SOURCES... DEPS...) records a library; once all are
 # recorded, vs_check_layers(ROOT) checks every include under ROOT and stops
@@ -37,6 +38,24 @@ function(_vs_layer_closure name out)
     endforeach()
   endwhile()
   set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The layer of a file by its folder (the first one under the root), and
+# whether it lies in a win32/ part.
+function(_vs_layer_place file out_layer out_win32)
+  string(REPLACE "/" ";" parts "${file}")
+  list(GET parts 0 first)
+  list(LENGTH parts n)
+  set(inside FALSE)
+  if(n GREATER 2)
+    math(EXPR between "${n} - 2")
+    list(SUBLIST parts 1 ${between} dirs)
+    if("win32" IN_LIST dirs)
+      set(inside TRUE)
+    endif()
+  endif()
+  set(${out_layer} ${first} PARENT_SCOPE)
+  set(${out_win32} ${inside} PARENT_SCOPE)
 endfunction()
 
 function(vs_check_layers root)
@@ -83,6 +102,7 @@ function(vs_check_layers root)
   endforeach()
 
   set(complaints "")
+  set(reported "")
   foreach(lib ${libs})
     _vs_layer_closure(${lib} allowed)
     set(todo ${files_${lib}})
@@ -107,12 +127,59 @@ function(vs_check_layers root)
         if(NOT owner_${target} IN_LIST allowed)
           list(APPEND complaints
                "${f} (${lib}) includes ${target} of ${owner_${target}}, which is not below it")
+          list(APPEND reported "${f}>${target}")
         elseif(shared_${target} AND NOT target IN_LIST seen)
           list(APPEND seen ${target})
           list(APPEND todo ${target})
         endif()
       endforeach()
     endwhile()
+  endforeach()
+
+  # The same by folders, which also holds where libraries link more than
+  # their folder may use (every Win32 part links the shell, and the shell
+  # the generator): portable code includes what lies below it; a win32/
+  # part portable code at or below its own, the shell's, the shell's win32
+  # seams and its own files; only the shell's win32 part reaches every
+  # win32 part.
+  set(below_core core)
+  set(below_model core model)
+  set(below_rules core model rules)
+  set(below_knowledge core model knowledge)
+  set(below_codegen core model rules knowledge codegen)
+  set(below_driver core driver)
+  set(below_shell core model rules knowledge codegen shell)
+  set(below_vorn core model rules knowledge codegen shell vorn)
+  file(GLOB_RECURSE tree RELATIVE ${root} ${root}/*.h ${root}/*.cpp)
+  foreach(f ${tree})
+    _vs_layer_place(${f} a aw)
+    file(STRINGS ${root}/${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    get_filename_component(dir ${f} DIRECTORY)
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" inc "${line}")
+      if(EXISTS ${root}/${dir}/${inc})
+        cmake_path(SET target NORMALIZE "${dir}/${inc}")
+      elseif(EXISTS ${root}/${inc})
+        cmake_path(SET target NORMALIZE "${inc}")
+      else()
+        continue()
+      endif()
+      _vs_layer_place(${target} b bw)
+      if(b STREQUAL a AND (aw OR NOT bw))
+        continue()
+      endif()
+      set(ok FALSE)
+      if(NOT bw)
+        if(b IN_LIST below_${a} OR (aw AND b STREQUAL "shell"))
+          set(ok TRUE)
+        endif()
+      elseif(aw AND (a STREQUAL "shell" OR b STREQUAL "shell" OR b STREQUAL a))
+        set(ok TRUE)
+      endif()
+      if(NOT ok AND NOT "${f}>${target}" IN_LIST reported)
+        list(APPEND complaints "${f} includes ${target}, which is not below it")
+      endif()
+    endforeach()
   endforeach()
 
   if(C_REPORT)

@@ -1,4 +1,5 @@
-// The build commands: "Tools", "Compile", "Execute" and "Test Cases".
+// The project-wide commands: "Tools", "Compile", "Execute", "Test Cases" and
+// "Deep Check".
 #pragma once
 #include <windows.h>
 
@@ -37,3 +38,6 @@ void TestCasesVORN(HWND frame);
 // The compiler utility setting names a program that is not there (a bare
 // name: not found where the program start looks).
 bool UtilityMissing(const std::string& com);
+// "Deep Check": the deep checks of the open project in a "Deep Check" list
+// window (hDeep), made anew by each check.
+void DeepCheckVORN(HWND frame);

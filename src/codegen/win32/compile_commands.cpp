@@ -9,7 +9,7 @@
 #include "codegen/support.h"
 #include "codegen/win32/build_commands.h"
 #include "core/fileio.h"
-#include "core/win32/syserror.h"
+#include "core/syserror.h"
 #include "shell/win32/app.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/msgbox.h"

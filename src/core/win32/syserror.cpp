@@ -1,4 +1,4 @@
-#include "core/win32/syserror.h"
+#include "core/syserror.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/win32/syserror.h"
+#include "core/syserror.h"
 #include "driver/commandlines.h"
 #include "driver/win32/toolrun.h"
 

@@ -15,9 +15,6 @@ void CheckDialog(HWND owner, const CheckRequest& rq);
 // "&Debug": the check of the open project in a "Debug Errors" list window
 // (hMessage), made anew by each check.
 void DebugVORN(HWND frame);
-// "Deep Check": the deep checks of the open project in a "Deep Check" list
-// window (hDeep), made anew by each check.
-void DeepCheckVORN(HWND frame);
 // Opens an untitled rules text window and the rule editor beside it, closing
 // nothing; while one is open, brings it and its text forward instead.
 void Rules(HWND frame);

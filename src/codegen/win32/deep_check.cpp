@@ -6,7 +6,7 @@
 
 #include "codegen/deepproject.h"
 #include "model/projectdoc.h"
-#include "rules/win32/commands.h"
+#include "codegen/win32/build_commands.h"
 #include "shell/win32/app.h"
 #include "shell/win32/mdi.h"
 #include "shell/win32/msgbox.h"

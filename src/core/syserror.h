@@ -1,4 +1,5 @@
-// The system's own words for a Win32 error code (GetLastError()).
+// The system's own words for a Win32 error code (GetLastError()); defined in
+// core/win32 for the Windows builds only.
 #pragma once
 #include <string>
 
