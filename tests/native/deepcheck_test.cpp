@@ -11,7 +11,7 @@
 #include "core/reporter.h"
 #include "model/projectdoc.h"
 #include "model/vsproject.h"
-#include "plant_project.h"
+#include "plant_dir.h"
 #include "rules/deepcheck.h"
 #include "rules/findingplace.h"
 #include "rules/tokens.h"
@@ -284,13 +284,7 @@ Outcome Vorn(const ScratchDir& d, const std::string& args) {
 
 class DeepPlant : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_EQ(vs_example::WritePlant(EXAMPLES_DIR "/plant", d.str(),
-                                         vs_example::PrefixFor(d.str(), false), error),
-                  0)
-            << error;
-    }
+    void SetUp() override { ASSERT_TRUE(PlantWritten(d.str())); }
     ScratchDir d;
 };
 

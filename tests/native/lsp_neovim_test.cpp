@@ -9,7 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "plant_project.h"
+#include "plant_dir.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -25,11 +25,7 @@ TEST(LspNeovim, TheEditorShowsTheFindingAndCompletesAndHovers) {
         GTEST_SKIP() << "nvim is not installed (scripts/setup.sh installs neovim)";
     }
     ScratchDir d;
-    std::string error;
-    ASSERT_EQ(vs_example::WritePlant(EXAMPLES_DIR "/plant", d.str(),
-                                     vs_example::PrefixFor(d.str(), false), error),
-              0)
-        << error;
+    ASSERT_TRUE(PlantWritten(d.str()));
     const vs::Bytes before = ReadBytes(d.Path("boiler.rul"));
     const long long lines = std::count(before.begin(), before.end(), '\n');
     {

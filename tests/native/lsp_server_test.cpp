@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "core/hostpath.h"
-#include "plant_project.h"
+#include "plant_dir.h"
 #include "scratch_dir.h"
 #include "vorn/lspserver.h"
 
@@ -40,11 +40,7 @@ Json Only(const std::vector<Json>& out, const std::string& method = "") {
 class LspPlant : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_EQ(vs_example::WritePlant(EXAMPLES_DIR "/plant", d.str(),
-                                         vs_example::PrefixFor(d.str(), false), error),
-                  0)
-            << error;
+        ASSERT_TRUE(PlantWritten(d.str()));
         rules = ReadText(d.Path("boiler.rul"));
         rulesLines = std::count(rules.begin(), rules.end(), '\n');
     }

@@ -13,7 +13,7 @@
 #include "../runtime/sample_project.h"
 #include "codegen/toolfile.h"
 #include "model/vsproject.h"
-#include "plant_project.h"
+#include "plant_dir.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -108,11 +108,7 @@ class PlantExample : public ::testing::Test {
     // VORN Path of the tool settings in the current directory.
     void SetUp() override {
         proj = d.Path("my plant");
-        std::string error;
-        ASSERT_EQ(vs_example::WritePlant(EXAMPLES_DIR "/plant", proj,
-                                         vs_example::PrefixFor(proj, false), error),
-                  0)
-            << error;
+        ASSERT_TRUE(PlantWritten(proj));
         CopyRuntime(d.Path("vorn"));
         vs::ToolSettings t;
         t.Path = d.Path("vorn");
